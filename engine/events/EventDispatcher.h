@@ -1,0 +1,68 @@
+#pragma once
+
+#include "base/RefPtr.h"
+#include "events/Event.h"
+
+#include <string>
+#include <vector>
+
+namespace yb {
+
+class EventListener;
+class Node;
+
+/// Delivers touches, keys, custom events and physics contacts to listeners.
+///
+/// Order: fixed priorities below 0 (lowest first), then scene-graph
+/// listeners top-most first (reverse drawing order), then fixed priorities
+/// above 0 (lowest first); equal places keep registration order. A
+/// scene-graph listener hears events only while its node is on stage and
+/// not paused; it is dropped when the node is cleaned up.
+///
+/// Touch: one touch at a time. Began is offered in that order until a
+/// listener claims it; a swallowing claimer ends the offer. Moves and the
+/// end go to every listener that claimed the touch.
+class EventDispatcher {
+public:
+    EventDispatcher();
+    ~EventDispatcher();
+    EventDispatcher(const EventDispatcher&) = delete;
+    EventDispatcher& operator=(const EventDispatcher&) = delete;
+
+    /// Registers (retains) a listener ordered by `node`'s place in the tree
+    /// (non-owning; the node's cleanup removes the listener).
+    void addListenerWithSceneGraphPriority(EventListener* listener, Node* node);
+    /// Registers (retains) a listener with a fixed priority (not 0).
+    void addListenerWithFixedPriority(EventListener* listener, int priority);
+    void removeListener(EventListener* listener);
+    /// Drops every listener of the node (and, if asked, of its descendants).
+    void removeListenersForNode(Node* node, bool recursive);
+    void removeAllListeners();
+
+    void pauseListenersForNode(Node* node, bool recursive);
+    void resumeListenersForNode(Node* node, bool recursive);
+
+    /// Touch input from the platform, in design units.
+    void dispatchTouch(TouchPhase phase, Vec2 location);
+    void dispatchKey(KeyCode key, bool pressed);
+    void dispatchCustomEvent(const std::string& name, void* userData = nullptr);
+    /// Delivers a non-touch event to the listeners of its type (the physics
+    /// world sends contacts this way).
+    void dispatchEvent(Event& event);
+
+    /// False while dispatch is disabled (e.g. a test harness freezing input).
+    void setEnabled(bool enabled) { m_enabled = enabled; }
+    [[nodiscard]] bool isEnabled() const { return m_enabled; }
+
+private:
+    struct Registration;
+    std::vector<EventListener*> orderedListeners(Event::Type type);
+
+    std::vector<RefPtr<EventListener>> m_listeners;
+    std::vector<RefPtr<EventListener>> m_touchClaimers;
+    Touch m_touch;
+    bool m_touchActive = false;
+    bool m_enabled = true;
+};
+
+} // namespace yb

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "scene/Node.h"
+
+namespace yb {
+
+/// A full-screen container: its content size is the visible size and its
+/// anchor (0, 0). Game screens derive from it.
+class Layer : public Node {
+public:
+    static Layer* create();
+
+protected:
+    Layer() = default;
+    bool init() override;
+};
+
+} // namespace yb

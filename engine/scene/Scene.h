@@ -1,0 +1,42 @@
+#pragma once
+
+#include "scene/Node.h"
+
+#include <memory>
+
+namespace yb {
+
+/// Something a scene advances once a frame after the timers and actions:
+/// the physics world is one.
+class SceneSimulation {
+public:
+    virtual ~SceneSimulation() = default;
+    /// Advances by the frame's time in seconds.
+    virtual void step(float dt) = 0;
+};
+
+/// The root of a tree the scene driver runs. Its content size is the
+/// visible size.
+class Scene : public Node {
+public:
+    static Scene* create();
+
+    /// Takes ownership of the simulation; it lives as long as the scene.
+    void setSimulation(std::unique_ptr<SceneSimulation> simulation);
+    /// Non-owning; null when the scene has none.
+    [[nodiscard]] SceneSimulation* getSimulation() const { return m_simulation.get(); }
+
+    /// The physics world, or null. Defined by the physics module.
+    [[nodiscard]] class PhysicsWorld* getPhysicsWorld() const;
+
+protected:
+    Scene() = default;
+    ~Scene() override;
+    bool init() override;
+
+private:
+    friend class Node;
+    std::unique_ptr<SceneSimulation> m_simulation;
+};
+
+} // namespace yb
