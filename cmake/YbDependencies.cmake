@@ -24,9 +24,10 @@ set_target_properties(yb::rapidjson PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${R
 
 if(YB_BUILD_TESTS)
   find_package(GTest REQUIRED)
-  find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
+  # Debian builds cpp-httplib as a shared library (with TLS); pkg-config gives its flags.
+  pkg_check_modules(CPP_HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
   add_library(yb::httplib INTERFACE IMPORTED)
-  set_target_properties(yb::httplib PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${HTTPLIB_INCLUDE_DIR})
+  target_link_libraries(yb::httplib INTERFACE PkgConfig::CPP_HTTPLIB)
 endif()
 if(YB_BUILD_BENCH)
   find_package(benchmark REQUIRED)
