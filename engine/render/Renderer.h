@@ -1,0 +1,89 @@
+#pragma once
+
+#include "render/RenderTypes.h"
+#include "scene/View.h"
+
+#include <span>
+#include <unordered_set>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace yb {
+
+class Texture;
+
+/// Draws the scene tree through an SDL renderer: a window's, or a software
+/// renderer on an offscreen surface (the headless view); the code path is
+/// the same.
+///
+/// World coordinates are design units with the origin at the bottom-left of
+/// the visible area and y up; the view fit scales them to pixels and the
+/// renderer flips y. Quads that stay axis-aligned take SDL's plain copy;
+/// texture colour, alpha and blend state is only changed when it differs.
+class Renderer {
+public:
+    /// Draws through `renderer`, which is not owned and must outlive this
+    /// object. Device textures made for it are freed by the destructor.
+    explicit Renderer(SDL_Renderer* renderer);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    /// Clears the target to `clear` and sets the mapping for this frame.
+    /// `framePixels` is the target's size in pixels. Resets stats().
+    void beginFrame(const ViewFit& fit, Size framePixels, Color4B clear);
+    /// Flushes queued drawing so the target holds the frame; presenting it
+    /// is the view's job.
+    void endFrame();
+
+    /// Draws `quad` (node space) transformed by `nodeToWorld`.
+    void drawTexture(const TextureQuad& quad, const Affine& nodeToWorld);
+    /// Draws `sourcePixels` of `texture` over the node-space rectangle
+    /// (0, 0, quadSize) transformed by `nodeToWorld`.
+    void drawTexture(Texture& texture, const Rect& sourcePixels, Size quadSize, const Affine& nodeToWorld, Color4B tint,
+                     BlendMode blend = BlendMode::Alpha);
+    /// A solid rectangle (0, 0, size) in node space; alpha blends.
+    void drawRect(const Affine& nodeToWorld, Size size, Color4B color);
+    /// A triangle mesh; `texture` may be null for flat colours. Vertex
+    /// positions are world coordinates; indices pick vertices three at a time.
+    void drawTriangles(Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices,
+                       BlendMode blend = BlendMode::Alpha);
+
+    /// Restricts drawing to `worldRect` (intersected with any enclosing clip)
+    /// until the matching popClip().
+    void pushClip(const Rect& worldRect);
+    void popClip();
+
+    /// World (design units) to target pixels for the current frame.
+    [[nodiscard]] Vec2 worldToPixel(Vec2 world) const;
+    [[nodiscard]] const ViewFit& fit() const { return m_fit; }
+    [[nodiscard]] Size framePixels() const { return m_framePixels; }
+    [[nodiscard]] const RenderStats& stats() const { return m_stats; }
+    /// Non-owning: the renderer passed to the constructor.
+    [[nodiscard]] SDL_Renderer* sdlRenderer() const { return m_renderer; }
+
+private:
+    friend class Texture;
+
+    /// The device texture of `texture` for this renderer, made on first use;
+    /// null if the device refused it. Owned by `texture`.
+    SDL_Texture* deviceTexture(Texture& texture);
+    /// Called by a texture that drops its device texture.
+    void forget(Texture& texture) { m_textures.erase(&texture); }
+    void applyTextureState(Texture& texture, SDL_Texture* device, Color4B tint, BlendMode blend);
+    void drawQuadAsMesh(const TextureQuad& quad, SDL_Texture* device, const Affine& nodeToPixel);
+    void applyClip();
+    [[nodiscard]] Affine worldToPixelTransform() const;
+
+    SDL_Renderer* m_renderer;
+    ViewFit m_fit;
+    Size m_framePixels;
+    RenderStats m_stats;
+    std::vector<Rect> m_clips;
+    /// Textures holding a device texture made by this renderer (non-owning).
+    std::unordered_set<Texture*> m_textures;
+};
+
+} // namespace yb

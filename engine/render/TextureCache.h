@@ -1,0 +1,41 @@
+#pragma once
+
+#include "base/RefPtr.h"
+#include "render/Texture.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace yb {
+
+/// Textures by file, loaded once. Files are found through FileLookup and
+/// keyed by the path they resolve to.
+class TextureCache {
+public:
+    static TextureCache& instance();
+
+    /// The texture of the package file `file`, loading it on first use; null
+    /// (and one log line) when it is missing or not a usable picture.
+    /// Non-owning: the cache holds it until purge().
+    [[nodiscard]] Texture* addImage(std::string_view file);
+    /// Decodes `bytes` (a downloaded picture, say) and keeps the texture under
+    /// `key`, replacing an earlier one; null when the bytes are no picture.
+    /// Non-owning: the cache holds it until purge() or the key is reused.
+    [[nodiscard]] Texture* addImageFromBytes(std::string_view key, std::span<const std::uint8_t> bytes);
+    /// The texture cached under a file or key, or null. Non-owning.
+    [[nodiscard]] Texture* find(std::string_view fileOrKey) const;
+    /// Drops the cache's references; textures in use elsewhere live on.
+    void purge() { m_textures.clear(); }
+    [[nodiscard]] std::size_t size() const { return m_textures.size(); }
+
+private:
+    TextureCache() = default;
+    [[nodiscard]] std::string keyOf(std::string_view fileOrKey) const;
+
+    std::unordered_map<std::string, RefPtr<Texture>> m_textures;
+};
+
+} // namespace yb
