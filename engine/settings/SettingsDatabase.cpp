@@ -94,7 +94,8 @@ LoadedSettings SettingsDatabase::openInDirectory(const fs::path& directory)
             return loaded;
         }
         const std::string why = loaded.database->m_problem;
-        loaded.database.reset(); // closed before the file is renamed
+        loaded.database->m_connection.closeAsFound(); // closed before the file is renamed
+        loaded.database.reset();
         if (outcome == Outcome::Failed || startedAfresh) {
             return fallBackToMemory(file, why);
         }
@@ -127,6 +128,9 @@ SettingsDatabase::Outcome SettingsDatabase::connect(const std::string& name, Set
     if (const Outcome integrity = checkIntegrity(); integrity != Outcome::Opened) {
         return integrity;
     }
+    if (const Outcome shape = checkTableShape(); shape != Outcome::Opened) {
+        return shape;
+    }
     for (const char* sql : setupStatements) {
         if (const int result = m_connection.exec(sql); result != SQLITE_OK) {
             return problem(result);
@@ -156,6 +160,25 @@ SettingsDatabase::Outcome SettingsDatabase::checkIntegrity()
         return Outcome::Damaged;
     }
     return Outcome::Opened;
+}
+
+SettingsDatabase::Outcome SettingsDatabase::checkTableShape()
+{
+    SqliteStatement lookup;
+    int result = m_connection.prepare("SELECT 1 FROM sqlite_schema WHERE name = 'settings'", lookup);
+    if (result == SQLITE_OK) {
+        result = lookup.step();
+    }
+    if (result == SQLITE_DONE) {
+        return Outcome::Opened; // a new file: the set-up creates the table
+    }
+    if (result != SQLITE_ROW) {
+        return problem(result);
+    }
+    // Compiling the query is enough to show that our columns are there.
+    SqliteStatement select;
+    result = m_connection.prepare(selectSql, select);
+    return result == SQLITE_OK ? Outcome::Opened : problem(result);
 }
 
 SettingsDatabase::Outcome SettingsDatabase::readAll(SettingMap& values)

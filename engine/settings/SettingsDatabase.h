@@ -43,6 +43,7 @@ private:
 
     [[nodiscard]] Outcome connect(const std::string& name, SettingMap& values);
     [[nodiscard]] Outcome checkIntegrity();
+    [[nodiscard]] Outcome checkTableShape();
     [[nodiscard]] Outcome readAll(SettingMap& values);
     [[nodiscard]] Outcome problem(int result);
     [[nodiscard]] int write(const std::string& key, const SettingValue& value);

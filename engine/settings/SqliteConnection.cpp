@@ -42,6 +42,14 @@ void SqliteConnection::distrustSchema()
     }
 }
 
+void SqliteConnection::closeAsFound()
+{
+    if (m_database) {
+        sqlite3_db_config(m_database.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    }
+    m_database.reset();
+}
+
 int SqliteConnection::exec(const char* sql)
 {
     if (!m_database) {

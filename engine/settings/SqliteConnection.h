@@ -16,6 +16,9 @@ public:
     /// Opens (creating if needed) the database file, or ":memory:".
     [[nodiscard]] int open(const std::string& name);
     void close();
+    /// Closes without folding the write-ahead log into the file, which leaves
+    /// a damaged database and its log as they were found.
+    void closeAsFound();
     [[nodiscard]] bool isOpen() const { return m_database != nullptr; }
 
     /// How long a call waits for another connection's lock before SQLITE_BUSY.
