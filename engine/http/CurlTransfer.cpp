@@ -57,7 +57,7 @@ HttpFailure failureFor(CURLcode result)
 std::optional<HttpResponse> CurlTransfer::refusal(const HttpRequest& request)
 {
     const auto badHeader = std::find_if_not(request.headers.begin(), request.headers.end(),
-                                            [](const std::string& line) { return isValidHeaderLine(line); });
+        [](const std::string& line) { return isValidHeaderLine(line); });
     if (request.url.empty() || badHeader != request.headers.end()) {
         HttpResponse response;
         response.status = static_cast<long>(HttpFailure::InvalidRequest);

@@ -24,7 +24,7 @@ CurlWorker::CurlWorker(HttpClientSettings settings, Completion completion)
     , m_completion(std::move(completion))
 {
     YB_ASSERT(m_settings.connectTimeout.count() > 0 && m_settings.totalTimeout.count() > 0,
-              "HTTP time-outs must be positive");
+        "HTTP time-outs must be positive");
     initialiseCurlOnce();
     m_multi.reset(curl_multi_init());
     YB_ASSERT(m_multi != nullptr, "curl_multi_init failed");

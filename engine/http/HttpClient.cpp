@@ -20,10 +20,10 @@ HttpClient::HttpClient(MainThreadPoster poster, HttpClientSettings settings)
 {
     YB_ASSERT(poster != nullptr, "HttpClient needs a main-thread poster");
     // The worker only ever sees this relay: it never touches a callback.
-    auto relay = [poster = std::move(poster), pending = std::weak_ptr(m_pending)](std::uint64_t id,
-                                                                                  HttpResponse response) {
-        poster([pending, id, response = std::move(response)] { deliver(pending, id, response); });
-    };
+    auto relay
+        = [poster = std::move(poster), pending = std::weak_ptr(m_pending)](std::uint64_t id, HttpResponse response) {
+              poster([pending, id, response = std::move(response)] { deliver(pending, id, response); });
+          };
     m_worker = std::make_unique<CurlWorker>(m_settings, std::move(relay));
 }
 
@@ -36,8 +36,7 @@ void HttpClient::send(HttpRequest request, Callback callback)
     m_worker->submit(id, std::move(request));
 }
 
-void HttpClient::deliver(const std::weak_ptr<PendingCallbacks>& pending, std::uint64_t id,
-                         const HttpResponse& response)
+void HttpClient::deliver(const std::weak_ptr<PendingCallbacks>& pending, std::uint64_t id, const HttpResponse& response)
 {
     // Holding the table keeps it alive even if the callback destroys the client.
     const std::shared_ptr<PendingCallbacks> callbacks = pending.lock();

@@ -51,8 +51,7 @@ public:
 private:
     using PendingCallbacks = std::unordered_map<std::uint64_t, Callback>;
 
-    static void deliver(const std::weak_ptr<PendingCallbacks>& pending, std::uint64_t id,
-                        const HttpResponse& response);
+    static void deliver(const std::weak_ptr<PendingCallbacks>& pending, std::uint64_t id, const HttpResponse& response);
 
     const HttpClientSettings m_settings;
     // Main thread only. Tasks on the poster's queue hold it weakly, which is

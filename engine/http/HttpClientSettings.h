@@ -9,9 +9,9 @@ namespace yb {
 /// the redirect limit are not settings: they always hold.
 struct HttpClientSettings {
     /// Time allowed to establish the connection (TLS handshake included); positive.
-    std::chrono::milliseconds connectTimeout{10'000};
+    std::chrono::milliseconds connectTimeout { 10'000 };
     /// Time allowed for the whole transfer, redirects included; positive.
-    std::chrono::milliseconds totalTimeout{30'000};
+    std::chrono::milliseconds totalTimeout { 30'000 };
     /// A body longer than this ends the transfer as HttpFailure::TooLarge.
     std::size_t maxBodyBytes = 4 * 1024 * 1024;
     /// A header block longer than this ends the transfer as HttpFailure::TooLarge.

@@ -8,13 +8,13 @@ namespace yb {
 /// Why a request got no HTTP answer. Carried in HttpResponse::status as a
 /// negative value, so one field says both "which HTTP code" and "what broke".
 enum class HttpFailure : long {
-    InvalidRequest = -1,   ///< refused: bad URL, a scheme other than http/https (also on redirect), a malformed header
-    Connect = -2,          ///< the host could not be resolved or did not accept the connection
-    TimedOut = -3,         ///< the connect or the total time-out ran out
-    Tls = -4,              ///< the certificate did not verify or the TLS handshake failed
+    InvalidRequest = -1, ///< refused: bad URL, a scheme other than http/https (also on redirect), a malformed header
+    Connect = -2, ///< the host could not be resolved or did not accept the connection
+    TimedOut = -3, ///< the connect or the total time-out ran out
+    Tls = -4, ///< the certificate did not verify or the TLS handshake failed
     TooManyRedirects = -5, ///< more redirects than the client follows
-    TooLarge = -6,         ///< the body or the header block went over the client's cap
-    Transport = -7,        ///< the connection broke or the answer was not valid HTTP
+    TooLarge = -6, ///< the body or the header block went over the client's cap
+    Transport = -7, ///< the connection broke or the answer was not valid HTTP
 };
 
 /// The answer to one request, delivered once on the main thread.

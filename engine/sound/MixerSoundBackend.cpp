@@ -92,7 +92,7 @@ bool MixerSoundBackend::play(unsigned id, const SoundEffect& effect, float volum
         logTagged("sound", "cannot play %s: %s", effect.name.c_str(), Mix_GetError());
         return false;
     }
-    m_voices[static_cast<std::size_t>(channel)] = {id, effect.gain};
+    m_voices[static_cast<std::size_t>(channel)] = { id, effect.gain };
     return true;
 }
 
@@ -108,7 +108,7 @@ void MixerSoundBackend::stop(unsigned id)
 void MixerSoundBackend::stopAll()
 {
     Mix_HaltChannel(-1);
-    std::fill(m_voices.begin(), m_voices.end(), Voice{});
+    std::fill(m_voices.begin(), m_voices.end(), Voice {});
 }
 
 void MixerSoundBackend::setVolume(float volume)
@@ -134,7 +134,8 @@ int MixerSoundBackend::channelOf(unsigned id) const
 {
     // A channel reused by a later effect no longer carries the old id, so a
     // stale id never stops someone else's sound.
-    const auto found = std::find_if(m_voices.begin(), m_voices.end(), [id](const Voice& voice) { return voice.id == id; });
+    const auto found
+        = std::find_if(m_voices.begin(), m_voices.end(), [id](const Voice& voice) { return voice.id == id; });
     return found == m_voices.end() ? -1 : static_cast<int>(found - m_voices.begin());
 }
 

@@ -47,8 +47,8 @@ unsigned SoundEngine::playEffect(const std::string& name, bool loop, float pitch
     if (!path) {
         return 0;
     }
-    const SoundEffect effect{name, *path, loop, bounded(pitch, 0.5f, 2.0f, 1.0f), bounded(pan, -1.0f, 1.0f, 0.0f),
-                             bounded(gain, 0.0f, 1.0f, 1.0f)};
+    const SoundEffect effect { name, *path, loop, bounded(pitch, 0.5f, 2.0f, 1.0f), bounded(pan, -1.0f, 1.0f, 0.0f),
+        bounded(gain, 0.0f, 1.0f, 1.0f) };
     const unsigned id = m_nextId;
     m_nextId = m_nextId == ~0u ? 1 : m_nextId + 1;
     return m_backend->play(id, effect, m_volume) ? id : 0;

@@ -17,7 +17,8 @@ namespace yb {
 class SoundEngine {
 public:
     /// The engine the game uses. It starts on a RecordingSoundBackend until
-    /// the runner chooses a backend with setBackend.
+    /// the runner chooses a backend with setBackend; the runner sets a null
+    /// backend again before SDL shuts down.
     [[nodiscard]] static SoundEngine& instance();
 
     /// A null backend means a fresh RecordingSoundBackend.
@@ -34,8 +35,8 @@ public:
     /// Starts an effect and returns its id, or 0 when it cannot be played.
     /// Pitch is clamped to 0.5..2, pan to -1..1 and gain to 0..1; a value
     /// that is not a number takes the default.
-    unsigned playEffect(const std::string& name, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
-                        float gain = 1.0f);
+    unsigned playEffect(
+        const std::string& name, bool loop = false, float pitch = 1.0f, float pan = 0.0f, float gain = 1.0f);
     /// Loads an effect ahead of its first play.
     [[nodiscard]] bool preloadEffect(const std::string& name);
     /// Stops one effect; an id that has ended, or 0, is ignored.

@@ -50,7 +50,7 @@ public:
     RefusingPort()
         : m_socket(::socket(AF_INET, SOCK_STREAM, 0))
     {
-        sockaddr_in address{};
+        sockaddr_in address {};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t length = sizeof address;
@@ -71,10 +71,9 @@ private:
 
 class HttpClientTest : public ::testing::Test {
 protected:
-    static HttpClientSettings shortLimits()
+    static HttpClientSettings smallCap()
     {
         HttpClientSettings settings;
-        settings.totalTimeout = 300ms;
         settings.maxBodyBytes = 1024;
         return settings;
     }
@@ -94,7 +93,7 @@ protected:
 
     MainQueue m_queue;
     LoopbackServer m_server;
-    std::unique_ptr<HttpClient> m_client = std::make_unique<HttpClient>(m_queue.poster(), shortLimits());
+    std::unique_ptr<HttpClient> m_client = std::make_unique<HttpClient>(m_queue.poster(), smallCap());
 };
 
 TEST_F(HttpClientTest, OkAnswerCarriesStatusHeadersAndBody)
@@ -128,6 +127,9 @@ TEST_F(HttpClientTest, RefusedConnectionIsAConnectFailure)
 
 TEST_F(HttpClientTest, AnswerSlowerThanTheTotalTimeOutFails)
 {
+    HttpClientSettings settings;
+    settings.totalTimeout = 300ms;
+    m_client = std::make_unique<HttpClient>(m_queue.poster(), settings);
     const HttpResponse response = fetch(get(m_server.url("/slow")));
     EXPECT_EQ(response.failure(), HttpFailure::TimedOut);
     EXPECT_TRUE(response.body.empty());
@@ -138,7 +140,9 @@ TEST_F(HttpClientTest, TagComesBackWithTheAnswer)
     HttpRequest request = get(m_server.url("/ok"));
     request.tag = "rank";
     EXPECT_EQ(fetch(request).tag, "rank");
-    request.url = m_server.url("/slow");
+    request.url = m_server.url("/redirect/9");
+    EXPECT_EQ(fetch(request).tag, "rank");
+    request.url.clear();
     EXPECT_EQ(fetch(request).tag, "rank");
 }
 
@@ -148,13 +152,13 @@ struct BodyCase {
     bool fits;
 };
 
-class HttpBodyCapTest : public HttpClientTest, public ::testing::WithParamInterface<BodyCase> {};
+class HttpBodyCapTest : public HttpClientTest, public ::testing::WithParamInterface<BodyCase> { };
 
 TEST_P(HttpBodyCapTest, BodyOverTheCapFails)
 {
     const BodyCase& body = GetParam();
-    const HttpResponse response =
-        fetch(get(m_server.url("/bytes/" + std::to_string(body.size) + (body.chunked ? "?chunked=1" : ""))));
+    const HttpResponse response
+        = fetch(get(m_server.url("/bytes/" + std::to_string(body.size) + (body.chunked ? "?chunked=1" : ""))));
     if (body.fits) {
         EXPECT_EQ(response.status, 200);
         EXPECT_EQ(response.body.size(), body.size);
@@ -165,19 +169,18 @@ TEST_P(HttpBodyCapTest, BodyOverTheCapFails)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, HttpBodyCapTest,
-                         ::testing::Values(BodyCase{1024, false, true}, BodyCase{1024, true, true},
-                                           BodyCase{1025, false, false}, BodyCase{1025, true, false},
-                                           BodyCase{200'000, true, false}),
-                         [](const ::testing::TestParamInfo<BodyCase>& param) {
-                             return std::to_string(param.param.size) + (param.param.chunked ? "Chunked" : "Declared");
-                         });
+    ::testing::Values(BodyCase { 1024, false, true }, BodyCase { 1024, true, true }, BodyCase { 1025, false, false },
+        BodyCase { 1025, true, false }, BodyCase { 200'000, true, false }),
+    [](const ::testing::TestParamInfo<BodyCase>& param) {
+        return std::to_string(param.param.size) + (param.param.chunked ? "Chunked" : "Declared");
+    });
 
 TEST_F(HttpClientTest, PostBodyAndCustomHeadersReachTheServer)
 {
     HttpRequest request;
     request.method = HttpMethod::Post;
     request.url = m_server.url("/echo");
-    request.headers = {"X-Token: abc123", "Content-Type: application/json"};
+    request.headers = { "X-Token: abc123", "Content-Type: application/json" };
     // Over curl's threshold for "Expect: 100-continue".
     request.body = "{\"score\":" + std::string(2000, '7') + "}";
     const HttpResponse response = fetch(request);
@@ -214,7 +217,7 @@ struct RedirectCase {
     long status;
 };
 
-class HttpRedirectTest : public HttpClientTest, public ::testing::WithParamInterface<RedirectCase> {};
+class HttpRedirectTest : public HttpClientTest, public ::testing::WithParamInterface<RedirectCase> { };
 
 TEST_P(HttpRedirectTest, FollowsAtMostThreeRedirects)
 {
@@ -230,8 +233,8 @@ TEST_P(HttpRedirectTest, FollowsAtMostThreeRedirects)
 }
 
 INSTANTIATE_TEST_SUITE_P(Hops, HttpRedirectTest,
-                         ::testing::Values(RedirectCase{0, 200}, RedirectCase{3, 200},
-                                           RedirectCase{4, static_cast<long>(HttpFailure::TooManyRedirects)}));
+    ::testing::Values(RedirectCase { 0, 200 }, RedirectCase { 3, 200 },
+        RedirectCase { 4, static_cast<long>(HttpFailure::TooManyRedirects) }));
 
 struct RefusedCase {
     const char* name;
@@ -239,7 +242,7 @@ struct RefusedCase {
     std::vector<std::string> headers;
 };
 
-class HttpRefusalTest : public HttpClientTest, public ::testing::WithParamInterface<RefusedCase> {};
+class HttpRefusalTest : public HttpClientTest, public ::testing::WithParamInterface<RefusedCase> { };
 
 TEST_P(HttpRefusalTest, RefusedWithoutReachingAnyServer)
 {
@@ -252,13 +255,12 @@ TEST_P(HttpRefusalTest, RefusedWithoutReachingAnyServer)
     EXPECT_EQ(m_server.requestCount(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Requests, HttpRefusalTest,
-    ::testing::Values(RefusedCase{"EmptyUrl", "", {}}, RefusedCase{"File", "file:///etc/hostname", {}},
-                      RefusedCase{"Ftp", "ftp://127.0.0.1/", {}},
-                      RefusedCase{"HeaderWithLineBreak", "LOOPBACK", {"X-Note: a\r\nX-Injected: b"}},
-                      RefusedCase{"HeaderWithoutName", "LOOPBACK", {": value"}},
-                      RefusedCase{"HeaderWithoutColon", "LOOPBACK", {"X-Note value"}}),
+INSTANTIATE_TEST_SUITE_P(Requests, HttpRefusalTest,
+    ::testing::Values(RefusedCase { "EmptyUrl", "", {} }, RefusedCase { "File", "file:///etc/hostname", {} },
+        RefusedCase { "Ftp", "ftp://127.0.0.1/", {} },
+        RefusedCase { "HeaderWithLineBreak", "LOOPBACK", { "X-Note: a\r\nX-Injected: b" } },
+        RefusedCase { "HeaderWithoutName", "LOOPBACK", { ": value" } },
+        RefusedCase { "HeaderWithoutColon", "LOOPBACK", { "X-Note value" } }),
     [](const ::testing::TestParamInfo<RefusedCase>& param) { return param.param.name; });
 
 TEST_F(HttpClientTest, RedirectToAnotherSchemeIsNotFollowed)
@@ -271,7 +273,7 @@ TEST_F(HttpClientTest, RedirectToAnotherSchemeIsNotFollowed)
 TEST(HttpTlsTest, UntrustedCertificateIsRefused)
 {
     MainQueue queue;
-    const LoopbackServer server(LoopbackServer::SelfSignedTls{});
+    const LoopbackServer server(LoopbackServer::SelfSignedTls {});
     HttpClient client(queue.poster());
     Delivery delivery;
     client.send(get(server.url("/ok")), recordInto(delivery));

@@ -30,8 +30,8 @@ std::unique_ptr<httplib::Server> makeSelfSignedServer()
     X509_gmtime_adj(X509_getm_notAfter(certificate.get()), 3600);
     X509_set_pubkey(certificate.get(), key.get());
     X509_NAME* name = X509_get_subject_name(certificate.get());
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1,
-                               -1, 0);
+    X509_NAME_add_entry_by_txt(
+        name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
     X509_set_issuer_name(certificate.get(), name);
     X509_sign(certificate.get(), key.get(), EVP_sha256());
     // The server context takes its own references.
@@ -77,8 +77,8 @@ void LoopbackServer::start()
 
 std::string LoopbackServer::url(const std::string& path) const
 {
-    return "http" + std::string(dynamic_cast<httplib::SSLServer*>(m_server.get()) ? "s" : "") +
-           "://127.0.0.1:" + std::to_string(m_port) + path;
+    return "http" + std::string(dynamic_cast<httplib::SSLServer*>(m_server.get()) ? "s" : "")
+        + "://127.0.0.1:" + std::to_string(m_port) + path;
 }
 
 LoopbackServer::Seen LoopbackServer::lastPost() const
@@ -119,13 +119,12 @@ void LoopbackServer::addRoutes()
             response.set_content(std::string(size, 'x'), "application/octet-stream");
             return;
         }
-        response.set_chunked_content_provider("application/octet-stream",
-                                              [size](std::size_t, httplib::DataSink& sink) {
-                                                  const std::string body(size, 'x');
-                                                  sink.write(body.data(), body.size());
-                                                  sink.done();
-                                                  return true;
-                                              });
+        response.set_chunked_content_provider("application/octet-stream", [size](std::size_t, httplib::DataSink& sink) {
+            const std::string body(size, 'x');
+            sink.write(body.data(), body.size());
+            sink.done();
+            return true;
+        });
     });
     m_server->Get(R"(/redirect/(\d+))", [](const httplib::Request& request, httplib::Response& response) {
         const int left = std::stoi(request.matches[1]);
@@ -136,14 +135,14 @@ void LoopbackServer::addRoutes()
             response.set_redirect("/redirect/" + std::to_string(left - 1));
         }
     });
-    m_server->Get("/to-file", [](const httplib::Request&, httplib::Response& response) {
-        response.set_redirect("file:///etc/hostname");
-    });
+    m_server->Get("/to-file",
+        [](const httplib::Request&, httplib::Response& response) { response.set_redirect("file:///etc/hostname"); });
     m_server->Get("/gate", [this](const httplib::Request&, httplib::Response& response) { waitAtGate(response); });
     m_server->Post("/echo", [this](const httplib::Request& request, httplib::Response& response) {
         {
             std::lock_guard lock(m_mutex);
-            m_lastPost = {request.body, request.get_header_value("X-Token"), request.get_header_value("Content-Type")};
+            m_lastPost
+                = { request.body, request.get_header_value("X-Token"), request.get_header_value("Content-Type") };
         }
         response.set_content(std::to_string(request.body.size()), "text/plain");
     });
@@ -155,8 +154,8 @@ void LoopbackServer::waitAtGate(httplib::Response& response)
     ++m_gateArrivals;
     m_changed.notify_all();
     // Requests sent one after another would never all be here at once.
-    const bool full = m_changed.wait_for(lock, slowAnswerHold,
-                                         [this] { return m_releasing || m_gateArrivals >= gateWidth; });
+    const bool full
+        = m_changed.wait_for(lock, slowAnswerHold, [this] { return m_releasing || m_gateArrivals >= gateWidth; });
     response.status = full && !m_releasing ? 200 : 503;
 }
 

@@ -17,7 +17,7 @@ public:
     /// Plain HTTP.
     LoopbackServer();
     /// HTTPS with a self-signed certificate, which no client may trust.
-    struct SelfSignedTls {};
+    struct SelfSignedTls { };
     explicit LoopbackServer(SelfSignedTls);
     ~LoopbackServer();
 

@@ -1,5 +1,5 @@
-#include "sound/RecordingSoundBackend.h"
 #include "sound/SoundEngine.h"
+#include "sound/RecordingSoundBackend.h"
 
 #include "SoundFixture.h"
 
@@ -59,7 +59,7 @@ struct ClampCase {
     float expectedPitch, expectedPan, expectedGain;
 };
 
-class SoundClampTest : public SoundEngineTest, public ::testing::WithParamInterface<ClampCase> {};
+class SoundClampTest : public SoundEngineTest, public ::testing::WithParamInterface<ClampCase> { };
 
 TEST_P(SoundClampTest, OutOfRangeValuesAreClamped)
 {
@@ -75,11 +75,11 @@ constexpr float nan = std::numeric_limits<float>::quiet_NaN();
 constexpr float infinity = std::numeric_limits<float>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(Values, SoundClampTest,
-                         ::testing::Values(ClampCase{"High", 9.0f, 3.0f, 2.0f, 2.0f, 1.0f, 1.0f},
-                                           ClampCase{"Low", 0.0f, -3.0f, -1.0f, 0.5f, -1.0f, 0.0f},
-                                           ClampCase{"NotANumber", nan, nan, nan, 1.0f, 0.0f, 1.0f},
-                                           ClampCase{"Infinite", infinity, -infinity, infinity, 1.0f, 0.0f, 1.0f}),
-                         [](const ::testing::TestParamInfo<ClampCase>& param) { return param.param.name; });
+    ::testing::Values(ClampCase { "High", 9.0f, 3.0f, 2.0f, 2.0f, 1.0f, 1.0f },
+        ClampCase { "Low", 0.0f, -3.0f, -1.0f, 0.5f, -1.0f, 0.0f },
+        ClampCase { "NotANumber", nan, nan, nan, 1.0f, 0.0f, 1.0f },
+        ClampCase { "Infinite", infinity, -infinity, infinity, 1.0f, 0.0f, 1.0f }),
+    [](const ::testing::TestParamInfo<ClampCase>& param) { return param.param.name; });
 
 TEST_F(SoundEngineTest, VolumeHoldsForPlayingAndLaterEffects)
 {
