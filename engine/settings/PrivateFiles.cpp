@@ -103,7 +103,11 @@ bool PrivateFiles::ensureDirectory(const fs::path& directory)
         }
     }
     if (::mkdir(target.c_str(), directoryMode) != 0) {
-        logTagged("settings", "cannot create %s: %s", target.c_str(), std::strerror(errno));
+        const int failure = errno;
+        if (failure == EEXIST && fs::is_directory(target, error)) {
+            return true; // made by someone else meanwhile
+        }
+        logTagged("settings", "cannot create %s: %s", target.c_str(), std::strerror(failure));
         return false;
     }
     // The umask may have taken bits the owner needs.

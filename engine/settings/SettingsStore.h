@@ -65,8 +65,9 @@ public:
     void setBool(std::string_view key, bool value);
     void setText(std::string_view key, std::string_view value);
 
-    /// Commits every pending write in one transaction. On failure returns false,
-    /// logs, and keeps the writes pending for the next flush.
+    /// Commits every pending write in one durable transaction (for a store in
+    /// memory: into memory; see isPersistent()). On failure returns false, logs,
+    /// and keeps the writes pending for the next flush.
     bool flush();
 
     /// The key's entry, pending or stored.

@@ -22,11 +22,6 @@ int SqliteConnection::open(const std::string& name)
     return result;
 }
 
-void SqliteConnection::close()
-{
-    m_database.reset();
-}
-
 void SqliteConnection::setBusyTimeout(int milliseconds)
 {
     if (m_database) {

@@ -15,7 +15,6 @@ class SqliteConnection {
 public:
     /// Opens (creating if needed) the database file, or ":memory:".
     [[nodiscard]] int open(const std::string& name);
-    void close();
     /// Closes without folding the write-ahead log into the file, which leaves
     /// a damaged database and its log as they were found.
     void closeAsFound();

@@ -17,8 +17,6 @@ public:
     /// Takes ownership of the statement.
     explicit SqliteStatement(sqlite3_stmt* statement);
 
-    [[nodiscard]] bool isValid() const { return m_statement != nullptr; }
-
     /// Bind by 1-based index; the text is copied, so it need not outlive the call.
     [[nodiscard]] int bindInt(int index, std::int64_t value);
     [[nodiscard]] int bindText(int index, std::string_view value);
