@@ -17,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t textSize = 5 * 1024;
-const std::array<std::string, 5> intKeys = {"coins", "level", "best", "balls", "stars"};
+const std::array<std::string, 5> intKeys = { "coins", "level", "best", "balls", "stars" };
 
 class ScratchDirectory {
 public:

@@ -20,7 +20,7 @@ namespace {
 
 constexpr mode_t directoryMode = 0700;
 constexpr mode_t fileMode = 0600;
-constexpr std::array<const char*, 3> companionSuffixes = {"-wal", "-shm", "-journal"};
+constexpr std::array<const char*, 3> companionSuffixes = { "-wal", "-shm", "-journal" };
 
 fs::path withSuffix(const fs::path& path, const char* suffix)
 {
@@ -122,7 +122,7 @@ bool PrivateFiles::ensureFile(const fs::path& file)
         logTagged("settings", "cannot open %s: %s", file.c_str(), std::strerror(errno));
         return false;
     }
-    struct stat status {};
+    struct stat status { };
     const bool narrowed = ::fstat(descriptor, &status) == 0
         && ((status.st_mode & 07777) == fileMode || ::fchmod(descriptor, fileMode) == 0);
     const int narrowError = errno;

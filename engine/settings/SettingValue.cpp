@@ -5,7 +5,7 @@
 namespace yb {
 namespace {
 
-constexpr std::array<const char*, 3> typeNames = {"int", "bool", "text"};
+constexpr std::array<const char*, 3> typeNames = { "int", "bool", "text" };
 
 } // namespace
 

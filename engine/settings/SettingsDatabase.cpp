@@ -87,7 +87,7 @@ LoadedSettings SettingsDatabase::openInDirectory(const fs::path& directory)
         if (!PrivateFiles::ensureFile(file)) {
             return fallBackToMemory(file, "cannot create the file");
         }
-        LoadedSettings loaded {std::make_unique<SettingsDatabase>(), {}};
+        LoadedSettings loaded { std::make_unique<SettingsDatabase>(), {} };
         const Outcome outcome = loaded.database->connect(file.string(), loaded.values);
         if (outcome == Outcome::Opened) {
             loaded.database->m_persistent = true;
@@ -103,14 +103,14 @@ LoadedSettings SettingsDatabase::openInDirectory(const fs::path& directory)
         if (!aside) {
             return fallBackToMemory(file, "damaged (" + why + ") and cannot be moved aside");
         }
-        logTagged("settings", "%s is damaged (%s); kept as %s, starting afresh", file.c_str(), why.c_str(),
-                  aside->c_str());
+        logTagged(
+            "settings", "%s is damaged (%s); kept as %s, starting afresh", file.c_str(), why.c_str(), aside->c_str());
     }
 }
 
 LoadedSettings SettingsDatabase::openInMemory()
 {
-    LoadedSettings loaded {std::make_unique<SettingsDatabase>(), {}};
+    LoadedSettings loaded { std::make_unique<SettingsDatabase>(), {} };
     if (loaded.database->connect(":memory:", loaded.values) != Outcome::Opened) {
         logTagged("settings", "cannot set up the in-memory store (%s)", loaded.database->m_problem.c_str());
     }

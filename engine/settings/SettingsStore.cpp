@@ -12,8 +12,7 @@ std::unique_ptr<SettingsStore>& currentSlot()
     return store;
 }
 
-template <typename T>
-const char* typeNameOf()
+template <typename T> const char* typeNameOf()
 {
     return settingTypeName(settingTypeOf(SettingValue(std::in_place_type<T>)));
 }
@@ -65,8 +64,7 @@ const SettingValue* SettingsStore::find(std::string_view key) const
     return stored != m_stored.end() ? &stored->second : nullptr;
 }
 
-template <typename T>
-const T* SettingsStore::findAs(std::string_view key) const
+template <typename T> const T* SettingsStore::findAs(std::string_view key) const
 {
     const SettingValue* value = find(key);
     if (!value) {
@@ -75,7 +73,7 @@ const T* SettingsStore::findAs(std::string_view key) const
     const T* typed = std::get_if<T>(value);
     if (!typed && m_mismatchLogged.emplace(key).second) {
         logTagged("settings", "\"%.*s\" holds a %s, read as %s: using the default", static_cast<int>(key.size()),
-                  key.data(), settingTypeName(settingTypeOf(*value)), typeNameOf<T>());
+            key.data(), settingTypeName(settingTypeOf(*value)), typeNameOf<T>());
     }
     return typed;
 }
@@ -138,7 +136,7 @@ std::optional<SettingsStore::Entry> SettingsStore::entry(std::string_view key) c
     if (!value) {
         return std::nullopt;
     }
-    return Entry {std::string(key), settingTypeOf(*value), settingValueText(*value)};
+    return Entry { std::string(key), settingTypeOf(*value), settingValueText(*value) };
 }
 
 std::vector<SettingsStore::Entry> SettingsStore::entries() const
@@ -148,7 +146,7 @@ std::vector<SettingsStore::Entry> SettingsStore::entries() const
     std::vector<Entry> result;
     result.reserve(merged.size());
     for (const auto& [key, value] : merged) {
-        result.push_back({key, settingTypeOf(value), settingValueText(value)});
+        result.push_back({ key, settingTypeOf(value), settingValueText(value) });
     }
     return result;
 }

@@ -81,8 +81,7 @@ public:
 
 private:
     [[nodiscard]] const SettingValue* find(std::string_view key) const;
-    template <typename T>
-    [[nodiscard]] const T* findAs(std::string_view key) const;
+    template <typename T> [[nodiscard]] const T* findAs(std::string_view key) const;
     void write(std::string_view key, SettingValue value);
 
     std::unique_ptr<SettingsDatabase> m_database;

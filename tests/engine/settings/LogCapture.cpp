@@ -23,9 +23,8 @@ LogCapture::~LogCapture()
 
 int LogCapture::count(const std::string& text) const
 {
-    return static_cast<int>(std::count_if(m_lines.begin(), m_lines.end(), [&](const std::string& line) {
-        return line.find(text) != std::string::npos;
-    }));
+    return static_cast<int>(std::count_if(
+        m_lines.begin(), m_lines.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; }));
 }
 
 } // namespace yb::test

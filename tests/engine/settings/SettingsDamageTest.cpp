@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 std::string readBytes(const fs::path& file)
 {
     std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
 }
 
 void writeBytes(const fs::path& file, const std::string& bytes)
@@ -107,13 +107,15 @@ TEST_P(SettingsDamageTest, ASecondDamageInTheSameSecondKeepsBothCopies)
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SettingsDamageTest,
     ::testing::Values(
-        Damage {"NotADatabase",
-            [](const fs::path& d) { writeBytes(d / "settings.db", std::string(3000, 'j') + "unrelated text"); }},
-        Damage {"TruncatedHeader",
-            [](const fs::path& d) { writeBytes(d / "settings.db", std::string("SQLite format 3\0\x10", 18)); }},
-        Damage {"CorruptPage", corruptAPage},
-        Damage {"ForeignTable",
-            [](const fs::path& d) { rawSql(d / "settings.db", "CREATE TABLE settings (a, b); INSERT INTO settings VALUES (1, 2)"); }}),
+        Damage { "NotADatabase",
+            [](const fs::path& d) { writeBytes(d / "settings.db", std::string(3000, 'j') + "unrelated text"); } },
+        Damage { "TruncatedHeader",
+            [](const fs::path& d) { writeBytes(d / "settings.db", std::string("SQLite format 3\0\x10", 18)); } },
+        Damage { "CorruptPage", corruptAPage },
+        Damage { "ForeignTable",
+            [](const fs::path& d) {
+                rawSql(d / "settings.db", "CREATE TABLE settings (a, b); INSERT INTO settings VALUES (1, 2)");
+            } }),
     [](const auto& testCase) { return testCase.param.name; });
 
 TEST(SettingsDamageCompanionTest, TheWriteAheadLogMovesWithItsDamagedFile)

@@ -68,9 +68,7 @@ struct RoundTrip {
     SettingValue value;
 };
 
-class SettingsRoundTripTest
-    : public SettingsStoreTest
-    , public ::testing::WithParamInterface<RoundTrip> {};
+class SettingsRoundTripTest : public SettingsStoreTest, public ::testing::WithParamInterface<RoundTrip> { };
 
 TEST_P(SettingsRoundTripTest, ReadsBackBeforeFlushAndAfterReopening)
 {
@@ -89,13 +87,14 @@ TEST_P(SettingsRoundTripTest, ReadsBackBeforeFlushAndAfterReopening)
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, SettingsRoundTripTest,
-    ::testing::Values(RoundTrip {"Zero", "coins", 0}, RoundTrip {"IntMin", "coins", INT_MIN},
-        RoundTrip {"IntMax", "coins", INT_MAX}, RoundTrip {"True", "sound", true}, RoundTrip {"False", "sound", false},
-        RoundTrip {"EmptyText", "name", std::string()}, RoundTrip {"Utf8Text", "name", std::string("Zoë 中文 €")},
-        RoundTrip {"TextWithNul", "blob", std::string("a\0b", 3)},
-        RoundTrip {"LargeText", "blob", std::string(5000, 'x')},
-        RoundTrip {"SqlInKeyAndValue", "k'); DROP TABLE settings; --", std::string("'); DELETE FROM settings; --")},
-        RoundTrip {"EmptyKey", "", 3}),
+    ::testing::Values(RoundTrip { "Zero", "coins", 0 }, RoundTrip { "IntMin", "coins", INT_MIN },
+        RoundTrip { "IntMax", "coins", INT_MAX }, RoundTrip { "True", "sound", true },
+        RoundTrip { "False", "sound", false }, RoundTrip { "EmptyText", "name", std::string() },
+        RoundTrip { "Utf8Text", "name", std::string("Zoë 中文 €") },
+        RoundTrip { "TextWithNul", "blob", std::string("a\0b", 3) },
+        RoundTrip { "LargeText", "blob", std::string(5000, 'x') },
+        RoundTrip { "SqlInKeyAndValue", "k'); DROP TABLE settings; --", std::string("'); DELETE FROM settings; --") },
+        RoundTrip { "EmptyKey", "", 3 }),
     [](const auto& testCase) { return testCase.param.name; });
 
 TEST_F(SettingsStoreTest, MissingKeysGiveTheCallersDefault)
@@ -190,9 +189,9 @@ TEST_F(SettingsStoreTest, EntriesMergePendingAndStoredSortedByKey)
     store->setInt("c", -4);
     const std::vector<SettingsStore::Entry> entries = store->entries();
     ASSERT_EQ(entries.size(), 4u);
-    const std::vector<std::tuple<std::string, SettingType, std::string>> expected = {
-        {"a", SettingType::Bool, "true"}, {"b", SettingType::Int, "1"}, {"c", SettingType::Int, "-4"},
-        {"d", SettingType::Text, "new"}};
+    const std::vector<std::tuple<std::string, SettingType, std::string>> expected
+        = { { "a", SettingType::Bool, "true" }, { "b", SettingType::Int, "1" }, { "c", SettingType::Int, "-4" },
+              { "d", SettingType::Text, "new" } };
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(std::tie(entries[i].key, entries[i].type, entries[i].value), expected[i]);
     }
@@ -228,7 +227,7 @@ TEST_F(SettingsStoreTest, RowsThatAreNotOurKindsAreIgnoredButKept)
 
 mode_t permissions(const fs::path& path)
 {
-    struct stat status {};
+    struct stat status { };
     EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
     return status.st_mode & 07777;
 }
@@ -261,7 +260,7 @@ TEST_F(SettingsStoreTest, WithNoUsableDirectoryTheStoreLivesInMemory)
     const fs::path blocker = m_temp.path() / "file";
     std::ofstream(blocker) << "not a directory";
     test::LogCapture log("settings");
-    for (const fs::path& where : {blocker, blocker / "below", fs::path()}) {
+    for (const fs::path& where : { blocker, blocker / "below", fs::path() }) {
         auto store = SettingsStore::open(where);
         EXPECT_FALSE(store->isPersistent()) << where;
         store->setInt("coins", 3);
@@ -332,10 +331,10 @@ TEST_P(DefaultDataDirectoryTest, FollowsTheXdgRules)
 }
 
 INSTANTIATE_TEST_SUITE_P(Environment, DefaultDataDirectoryTest,
-    ::testing::Values(DataHomeCase {"XdgSet", "/x/data", "/home/u", "/x/data/yarrowbit"},
-        DataHomeCase {"XdgUnset", std::nullopt, "/home/u", "/home/u/.local/share/yarrowbit"},
-        DataHomeCase {"XdgEmpty", "", "/home/u", "/home/u/.local/share/yarrowbit"},
-        DataHomeCase {"XdgRelative", "data", "/home/u", "/home/u/.local/share/yarrowbit"}),
+    ::testing::Values(DataHomeCase { "XdgSet", "/x/data", "/home/u", "/x/data/yarrowbit" },
+        DataHomeCase { "XdgUnset", std::nullopt, "/home/u", "/home/u/.local/share/yarrowbit" },
+        DataHomeCase { "XdgEmpty", "", "/home/u", "/home/u/.local/share/yarrowbit" },
+        DataHomeCase { "XdgRelative", "data", "/home/u", "/home/u/.local/share/yarrowbit" }),
     [](const auto& testCase) { return testCase.param.name; });
 
 } // namespace
