@@ -16,13 +16,11 @@ public:
     void draw(const DrawContext& context) override;
 
 protected:
-    ColorLayer(Color4B color, Size size, bool visibleSize);
-    bool init() override;
+    friend class Node;
+    ColorLayer() = default;
 
 private:
-    Color4B m_initialColor;
-    Size m_initialSize;
-    bool m_useVisibleSize;
+    void setFill(Color4B color);
 };
 
 } // namespace yb

@@ -40,6 +40,8 @@ public:
     [[nodiscard]] int height() const;
     /// The pixel at (x, y), origin top-left; transparent black outside.
     [[nodiscard]] Color4B pixel(int x, int y) const;
+    /// Every pixel is fully opaque, so the picture may be drawn without blending.
+    [[nodiscard]] bool isOpaque() const { return m_opaque; }
     /// Owned by the image; valid while it lives.
     [[nodiscard]] SDL_Surface* surface() const { return m_surface.get(); }
 
@@ -48,8 +50,11 @@ private:
         void operator()(SDL_Surface* surface) const;
     };
     explicit Image(std::unique_ptr<SDL_Surface, SurfaceDeleter> surface) : m_surface(std::move(surface)) {}
+    [[nodiscard]] std::uint32_t rawPixel(int x, int y) const;
+    [[nodiscard]] bool scanOpaque() const;
 
     std::unique_ptr<SDL_Surface, SurfaceDeleter> m_surface;
+    bool m_opaque = false;
 };
 
 } // namespace yb

@@ -81,7 +81,12 @@ private:
     ViewFit m_fit;
     Size m_framePixels;
     RenderStats m_stats;
+    /// Clip rectangles in pixels, innermost last.
     std::vector<Rect> m_clips;
+    /// The innermost clip is empty: nothing may be drawn.
+    bool m_clipEmpty = false;
+    /// Scratch for drawTriangles: vertex positions in pixels.
+    std::vector<Vec2> m_positions;
     /// Textures holding a device texture made by this renderer (non-owning).
     std::unordered_set<Texture*> m_textures;
 };

@@ -53,6 +53,7 @@ public:
     void draw(const DrawContext& context) override;
 
 protected:
+    friend class Node;
     explicit Sprite(SpriteFrame* frame);
     bool init() override;
 

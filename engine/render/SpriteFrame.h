@@ -23,6 +23,9 @@ public:
     [[nodiscard]] static SpriteFrame* create(Texture* texture, const Rect& rect, bool rotated, Vec2 offset,
                                              Size originalSize);
 
+    /// Whether `rect` (unrotated size) is non-empty and lies inside `texture`.
+    [[nodiscard]] static bool fits(const Texture& texture, const Rect& rect, bool rotated);
+
     /// Non-owning; valid while the frame lives.
     [[nodiscard]] Texture* getTexture() const { return m_texture.get(); }
     [[nodiscard]] const Rect& getRect() const { return m_rect; }

@@ -28,14 +28,16 @@ public:
     /// The texture cached under a file or key, or null. Non-owning.
     [[nodiscard]] Texture* find(std::string_view fileOrKey) const;
     /// Drops the cache's references; textures in use elsewhere live on.
-    void purge() { m_textures.clear(); }
-    [[nodiscard]] std::size_t size() const { return m_textures.size(); }
+    void purge();
+    [[nodiscard]] std::size_t size() const { return m_files.size() + m_keyed.size(); }
 
 private:
     TextureCache() = default;
-    [[nodiscard]] std::string keyOf(std::string_view fileOrKey) const;
 
-    std::unordered_map<std::string, RefPtr<Texture>> m_textures;
+    /// By resolved path.
+    std::unordered_map<std::string, RefPtr<Texture>> m_files;
+    /// By the caller's key (pictures that are no package file).
+    std::unordered_map<std::string, RefPtr<Texture>> m_keyed;
 };
 
 } // namespace yb
