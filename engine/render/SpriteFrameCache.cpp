@@ -1,6 +1,7 @@
 #include "render/SpriteFrameCache.h"
 
 #include "base/Log.h"
+#include "render/PackagePath.h"
 #include "render/PlistValue.h"
 #include "render/TextureCache.h"
 
@@ -87,8 +88,8 @@ std::optional<FrameGeometry> readFrame(const PlistValue& frame)
     return geometry;
 }
 
-/// The page picture's package name: the metadata's file next to the atlas.
-/// Names that climb out of the atlas's folder or are absolute are refused.
+/// The page picture named by the metadata (or the atlas's own name with
+/// .png), next to the atlas.
 std::optional<std::string> pageFileOf(const PlistValue& plist, std::string_view plistFile)
 {
     const PlistValue* metadata = plist.find("metadata");
@@ -96,18 +97,11 @@ std::optional<std::string> pageFileOf(const PlistValue& plist, std::string_view 
     if (!name && metadata) {
         name = metadata->find("realTextureFileName");
     }
-    const std::filesystem::path atlas(plistFile);
-    std::filesystem::path page = name && name->asString() ? std::filesystem::path(*name->asString())
-                                                          : atlas.filename().replace_extension(".png");
-    if (page.empty() || page.is_absolute() || page.has_root_name()) {
-        return std::nullopt;
+    if (name && name->asString()) {
+        return siblingPackageFile(plistFile, *name->asString());
     }
-    for (const auto& part : page) {
-        if (part == "..") {
-            return std::nullopt;
-        }
-    }
-    return (atlas.parent_path() / page).generic_string();
+    const std::string own = std::filesystem::path(plistFile).filename().replace_extension(".png").string();
+    return siblingPackageFile(plistFile, own);
 }
 
 } // namespace

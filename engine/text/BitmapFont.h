@@ -36,11 +36,12 @@ public:
     /// one "bitmap font:" log line) when it is missing or broken. Non-owning:
     /// the cache holds it until purgeCache().
     [[nodiscard]] static BitmapFont* load(std::string_view fntFile);
-    /// Parses .fnt text whose page files are relative to `directory` (empty:
-    /// the search paths). Null (and one log line naming `name`) when the text
-    /// lacks a usable common line, a page, or a page picture. Glyphs outside
-    /// their page are dropped. Held by the frame's pool until retained.
-    [[nodiscard]] static BitmapFont* parse(std::string_view text, std::string_view directory, std::string_view name);
+    /// Parses .fnt text read from `fntFile` (its page pictures are looked for
+    /// next to it). Null (and one log line) when the text lacks a usable
+    /// common line, a page, or a page picture. Malformed glyphs and glyphs
+    /// outside their page are dropped with one log line. Held by the frame's
+    /// pool until retained.
+    [[nodiscard]] static BitmapFont* parse(std::string_view text, std::string_view fntFile);
     static void purgeCache();
 
     /// Distance between baselines, in pixels.
@@ -55,8 +56,15 @@ public:
     [[nodiscard]] Texture* page(int index) const;
     [[nodiscard]] std::size_t glyphCount() const { return m_glyphs.size(); }
 
+    /// Limits that keep a hostile file from making us allocate much.
+    static constexpr int maxPages = 64;
+    static constexpr std::size_t maxGlyphs = 65536;
+
 private:
     BitmapFont() = default;
+    [[nodiscard]] bool loadPages(const std::vector<std::string>& files, std::string_view fntFile);
+    /// Drops glyphs whose page is missing or which do not lie inside it; returns how many.
+    std::size_t dropGlyphsOutsidePages();
 
     float m_lineHeight = 0;
     float m_base = 0;

@@ -56,6 +56,7 @@ public:
     void draw(const DrawContext& context) override;
 
 protected:
+    friend class Node;
     BitmapLabel(std::string_view text, std::string_view fontFile, Size dimensions, TextHAlignment hAlign,
                 TextVAlignment vAlign);
     bool init() override;

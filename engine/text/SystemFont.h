@@ -1,6 +1,5 @@
 #pragma once
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +29,8 @@ public:
     /// The face fontconfig offers for `name`, with the fallback above.
     [[nodiscard]] static std::optional<Face> resolve(std::string_view name);
 
+    /// Takes ownership of the open `font`.
+    SystemFont(_TTF_Font* font, Face face, int pixelSize) : m_font(font), m_face(std::move(face)), m_pixelSize(pixelSize) {}
     SystemFont(const SystemFont&) = delete;
     SystemFont& operator=(const SystemFont&) = delete;
     ~SystemFont();
@@ -40,9 +41,6 @@ public:
     [[nodiscard]] int pixelSize() const { return m_pixelSize; }
 
 private:
-    SystemFont(_TTF_Font* font, Face face, int pixelSize) : m_font(font), m_face(std::move(face)), m_pixelSize(pixelSize) {}
-    friend struct std::default_delete<SystemFont>;
-
     _TTF_Font* m_font;
     Face m_face;
     int m_pixelSize;

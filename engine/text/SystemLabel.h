@@ -45,6 +45,7 @@ public:
     void draw(const DrawContext& context) override;
 
 protected:
+    friend class Node;
     SystemLabel(std::string_view text, std::string_view fontName, float fontSize, Size dimensions,
                 TextHAlignment hAlign, TextVAlignment vAlign);
     bool init() override;
