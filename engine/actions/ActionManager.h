@@ -3,6 +3,7 @@
 #include "base/RefPtr.h"
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 namespace yb {
@@ -20,9 +21,11 @@ public:
     ActionManager(const ActionManager&) = delete;
     ActionManager& operator=(const ActionManager&) = delete;
 
-    /// Starts `action` on `target`. A paused target's actions stand still.
+    /// Starts `action` (retained) on `target` (non-owning; its cleanup or
+    /// destructor removes its actions). A paused target's actions stand still.
     /// An action started from a timer or action callback begins as late as
-    /// that callback fired (Scheduler::callbackLateness).
+    /// that callback fired (Scheduler::callbackLateness). An action that is
+    /// already running is refused.
     void addAction(Action* action, Node* target, bool paused);
     void removeAction(Action* action);
     void removeActionByTag(int tag, Node* target);
@@ -39,7 +42,10 @@ public:
 
 private:
     struct Entry;
-    std::vector<Entry> m_entries;
+
+    std::vector<std::unique_ptr<Entry>> m_entries;
+    /// Entries removed while update() runs are only marked; they go after it.
+    int m_updateDepth = 0;
 };
 
 } // namespace yb

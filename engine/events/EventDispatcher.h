@@ -3,6 +3,7 @@
 #include "base/RefPtr.h"
 #include "events/Event.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,11 @@ class Node;
 ///
 /// Touch: one touch at a time. Began is offered in that order until a
 /// listener claims it; a swallowing claimer ends the offer. Moves and the
-/// end go to every listener that claimed the touch.
+/// end go to every listener that claimed the touch. A Began while a touch
+/// is down cancels that touch first.
+///
+/// A listener removed, disabled or paused during a dispatch hears nothing
+/// more of it.
 class EventDispatcher {
 public:
     EventDispatcher();
@@ -50,17 +55,28 @@ public:
     /// world sends contacts this way).
     void dispatchEvent(Event& event);
 
-    /// False while dispatch is disabled (e.g. a test harness freezing input).
+    /// False while touch and key input is disabled (e.g. a test harness
+    /// freezing input); custom events and contacts still go through.
     void setEnabled(bool enabled) { m_enabled = enabled; }
     [[nodiscard]] bool isEnabled() const { return m_enabled; }
 
 private:
-    struct Registration;
-    std::vector<EventListener*> orderedListeners(Event::Type type);
+    using ListenerList = std::vector<RefPtr<EventListener>>;
 
-    std::vector<RefPtr<EventListener>> m_listeners;
-    std::vector<RefPtr<EventListener>> m_touchClaimers;
+    /// The listeners of `type` that may hear an event now, in delivery
+    /// order, retained so that callbacks may remove any of them.
+    [[nodiscard]] ListenerList orderedListeners(Event::Type type) const;
+    void beginTouch(Vec2 location);
+    /// Moves, ends or cancels the claimed touch.
+    void continueTouch(TouchPhase phase, Vec2 location);
+    void setPaused(Node* node, bool recursive, bool paused);
+    /// Registered, enabled and, for a scene-graph listener, on stage and not paused.
+    [[nodiscard]] static bool canHear(const EventListener& listener);
+
+    ListenerList m_listeners;
+    ListenerList m_touchClaimers;
     Touch m_touch;
+    std::uint64_t m_registrations = 0;
     bool m_touchActive = false;
     bool m_enabled = true;
 };

@@ -3,6 +3,7 @@
 #include "base/Ref.h"
 #include "events/Event.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -24,7 +25,7 @@ public:
     [[nodiscard]] int getFixedPriority() const { return m_fixedPriority; }
     [[nodiscard]] bool isRegistered() const { return m_registered; }
 
-    /// Delivers a non-touch event.
+    /// Delivers a non-touch event (the dispatcher retains the listener meanwhile).
     virtual void handle(Event& event) = 0;
 
 protected:
@@ -35,8 +36,12 @@ private:
     Event::Type m_type;
     Node* m_node = nullptr;
     int m_fixedPriority = 0;
+    /// Registration order, which breaks ties between equal places.
+    std::uint64_t m_order = 0;
     bool m_enabled = true;
     bool m_registered = false;
+    /// Set while the node is off stage (or its listeners are paused).
+    bool m_paused = false;
 };
 
 /// One-touch listener. onBegan claims the touch by returning true; only a
@@ -44,6 +49,7 @@ private:
 /// touch reaches no listener after this one.
 class TouchListener : public EventListener {
 public:
+    /// A new listener owned by the frame's pool until it is registered.
     static TouchListener* create();
 
     std::function<bool(Touch&, Event&)> onBegan;

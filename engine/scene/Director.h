@@ -4,6 +4,7 @@
 #include "base/RefPtr.h"
 #include "scene/View.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,7 +25,8 @@ class Director {
 public:
     static Director& instance();
 
-    /// Starts the first scene (retained while it runs).
+    /// Starts the first scene (retained while it runs); with a scene already
+    /// running it acts as replaceScene.
     void runWithScene(Scene* scene);
     /// Replaces the running scene at once (no transition); the old scene
     /// leaves the stage and is released at the end of the frame.
@@ -45,7 +47,7 @@ public:
     void setAnimationInterval(double seconds) { m_animationInterval = seconds; }
     [[nodiscard]] double getAnimationInterval() const { return m_animationInterval; }
 
-    /// Takes ownership of the view.
+    /// Takes ownership of the view and fits the design resolution to it.
     void setView(std::unique_ptr<View> view);
     /// Non-owning; null until a view is set.
     [[nodiscard]] View* getView() const { return m_view.get(); }
@@ -62,7 +64,8 @@ public:
     void setDisplayStats(bool on) { m_displayStats = on; }
     void setKeepScreenOn(bool on);
 
-    /// The device language as a two-letter code ("en" when unknown).
+    /// The device language as a two-letter code: the one set, else from
+    /// LC_ALL, LC_MESSAGES or LANG ("en" when unknown).
     [[nodiscard]] std::string getLanguageCode() const;
     void setLanguageCode(std::string code) { m_languageCode = std::move(code); }
 
@@ -70,7 +73,8 @@ public:
     [[nodiscard]] double now() const;
     void setClock(std::function<double()> clock) { m_clock = std::move(clock); }
 
-    /// One frame of `dt` seconds. Does nothing while the loop is stopped.
+    /// One frame of `dt` seconds (a negative or non-finite dt counts as 0).
+    /// Does nothing while the loop is stopped.
     void mainLoop(float dt);
     /// Seconds of simulated time since the start (frames advanced).
     [[nodiscard]] double getTotalTime() const { return m_totalTime; }
@@ -92,6 +96,8 @@ private:
     Director();
     ~Director();
     void drawFrame();
+    /// Takes the running scene off the stage, cleans it up and hands it to the pool.
+    void retireRunningScene();
 
     std::unique_ptr<Scheduler> m_scheduler;
     std::unique_ptr<ActionManager> m_actionManager;
@@ -108,6 +114,7 @@ private:
     bool m_paused = false;
     bool m_animating = true;
     bool m_displayStats = false;
+    bool m_keepScreenOn = false;
     bool m_endRequested = false;
 };
 

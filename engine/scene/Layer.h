@@ -11,6 +11,7 @@ public:
     static Layer* create();
 
 protected:
+    friend class Node;
     Layer() = default;
     bool init() override;
 };

@@ -32,6 +32,11 @@ struct DrawContext {
 
 /// Something attached to a node that follows the node's life: the physics
 /// body is one. The node holds one reference to its attachment.
+///
+/// Order of calls: attached, then enteredStage / exitedStage as the node
+/// joins and leaves the running scene, then detached. An attachment replaced
+/// while its node is on stage gets exitedStage before detached; the new one
+/// gets enteredStage after attached.
 class NodeAttachment : public Ref {
 public:
     virtual void attached(Node& node) = 0;
@@ -197,18 +202,23 @@ protected:
     template <typename T, typename... Args>
     static T* createWith(Args&&... args);
 
-    /// Sorts children when their z or arrival changed.
-    void sortChildren();
-
     /// Replaces the attachment (retained), telling the old and the new one.
     void setAttachment(NodeAttachment* attachment);
     [[nodiscard]] NodeAttachment* getAttachment() const { return m_attachment.get(); }
 
 private:
+    friend class Scene;
+
+    /// Puts `child` into the list by (z, arrival); it arrives now.
     void insertChild(Node* child, int localZ);
     void detachChild(Node* child, bool cleanup);
-    void setParent(Node* parent) { m_parent = parent; }
-    void transformChanged();
+    void transformChanged() { m_transformDirty = true; }
+    /// Drops this node's own actions, timers and listeners (not the children's).
+    void stopOwnActivities();
+    /// Releases the children at once (destruction only).
+    void releaseChildren();
+    /// The children as retained handles, for loops whose callbacks may change the list.
+    [[nodiscard]] std::vector<RefPtr<Node>> childrenSnapshot() const;
 
     Node* m_parent = nullptr;
     std::vector<Node*> m_children;
@@ -232,6 +242,9 @@ private:
 
     bool m_running = false;
     RefPtr<NodeAttachment> m_attachment;
+
+    mutable Affine m_localTransform;
+    mutable bool m_transformDirty = true;
 };
 
 template <typename T, typename... Args>

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace yb {
@@ -22,7 +23,9 @@ class Ref;
 /// callback may remove its own node safely.
 ///
 /// Timers do not drift: a timer that fires late carries the lateness into
-/// its next interval, and fires more than once in a long frame if due.
+/// its next interval, and fires more than once in a long frame if due. A
+/// timer scheduled from inside a late callback starts as late as that
+/// callback fired.
 class Scheduler {
 public:
     using Callback = std::function<void(float dt)>;
@@ -34,20 +37,25 @@ public:
     Scheduler& operator=(const Scheduler&) = delete;
 
     /// Calls `callback` once every frame; lower priority first, then in order of scheduling.
+    /// A second call for the same target replaces its update.
     void scheduleUpdate(Ref* target, int priority, Callback callback);
     void unscheduleUpdate(Ref* target);
 
     /// Fires after `delay`, then every `interval` (0 = every frame), `repeat`
-    /// more times after the first. The key replaces an existing timer of the target.
+    /// more times after the first; without a delay the first firing comes
+    /// after one interval. The callback gets the seconds since the previous
+    /// firing. The key replaces an existing timer of the target. `paused`
+    /// pauses the target (as pauseTarget) before the timer is added.
     void schedule(Ref* target, std::string key, Callback callback, float interval, unsigned repeat, float delay,
                   bool paused);
     void unschedule(Ref* target, std::string_view key);
     [[nodiscard]] bool isScheduled(const Ref* target, std::string_view key) const;
-    /// Drops the target's timers and its update.
+    /// Drops the target's timers, its update and its paused mark.
     void unscheduleAllFor(Ref* target);
     void unscheduleAll();
 
-    /// A paused target's timers and update stand still.
+    /// A paused target's timers and update stand still, including ones
+    /// scheduled while it is paused.
     void pauseTarget(Ref* target);
     void resumeTarget(Ref* target);
     [[nodiscard]] bool isTargetPaused(const Ref* target) const;
@@ -59,11 +67,16 @@ public:
     void performInMainThread(std::function<void()> task);
     /// Runs the queued tasks in order; tasks queued meanwhile wait for the next call.
     void runPendingTasks();
+    /// Drops queued tasks without running them (shutdown and tests).
+    void discardPendingTasks();
 
     /// How late (in seconds) the timer or action whose callback is running
     /// fired; 0 outside such a callback. Actions started from that callback
     /// begin this far into their time, so chained delays do not drift.
     [[nodiscard]] float callbackLateness() const { return m_callbackLateness; }
+    /// True while a timed callback (timer, update or action) runs, even one
+    /// that fired on time.
+    [[nodiscard]] bool inTimedCallback() const { return m_timedCallbackDepth > 0; }
     /// Sets the lateness for the duration of a callback; restores on scope exit.
     class LatenessScope {
     public:
@@ -81,10 +94,19 @@ private:
     struct Timer;
     struct Update;
 
+    void runUpdates(float dt);
+    void runTimers(float dt);
+    void advanceTimer(Timer& timer, float dt);
+    void purgeRemoved();
+    [[nodiscard]] Timer* findTimer(const Ref* target, std::string_view key) const;
+
     std::vector<std::unique_ptr<Timer>> m_timers;
     std::vector<std::unique_ptr<Update>> m_updates;
-    std::vector<const Ref*> m_pausedTargets;
+    std::unordered_set<const Ref*> m_pausedTargets;
+    /// Entries removed while update() runs are only marked; they go after it.
+    int m_updateDepth = 0;
     float m_callbackLateness = 0;
+    int m_timedCallbackDepth = 0;
 
     std::mutex m_taskMutex;
     std::vector<std::function<void()>> m_tasks;

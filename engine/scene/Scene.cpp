@@ -1,0 +1,33 @@
+#include "scene/Scene.h"
+
+#include "scene/Director.h"
+
+namespace yb {
+
+Scene* Scene::create()
+{
+    return createWith<Scene>();
+}
+
+Scene::~Scene()
+{
+    // The tree goes first: its nodes' attachments may still talk to the simulation.
+    releaseChildren();
+    m_simulation.reset();
+}
+
+bool Scene::init()
+{
+    if (!Node::init()) {
+        return false;
+    }
+    setContentSize(Director::instance().getVisibleSize());
+    return true;
+}
+
+void Scene::setSimulation(std::unique_ptr<SceneSimulation> simulation)
+{
+    m_simulation = std::move(simulation);
+}
+
+} // namespace yb

@@ -1,0 +1,21 @@
+#include "scene/View.h"
+
+#include <cmath>
+
+namespace yb {
+
+ViewFit ViewFit::fixedHeight(Size framePixels, Size design)
+{
+    if (framePixels.width <= 0 || framePixels.height <= 0 || design.width <= 0 || design.height <= 0) {
+        return {1, design};
+    }
+    ViewFit fit;
+    fit.scale = framePixels.height / design.height;
+    // Computed from the pixel counts in double precision so that an exact
+    // fit (1080 x 1920 onto 2208 high) is not pushed one unit wider by rounding.
+    const double width = std::ceil(static_cast<double>(framePixels.width) * design.height / framePixels.height);
+    fit.visibleSize = Size(static_cast<float>(width), design.height);
+    return fit;
+}
+
+} // namespace yb
