@@ -132,7 +132,7 @@ bool paintCoinPile(const Canvas& canvas, const Args&)
     return true;
 }
 
-/// The game's title: "YARROWBIT" in gold over a row of tinted bricks and a ball.
+/// The game's title: "YARROWBIT" in gold under a ball and a row of tinted bricks.
 bool paintLogo(const Canvas& canvas, const Args& args)
 {
     static const std::array<Rgb, 7> kTints = {Rgb::bytes(245, 181, 46), Rgb::bytes(144, 207, 46),
@@ -150,10 +150,10 @@ bool paintLogo(const Canvas& canvas, const Args& args)
         cairo_fill(cr);
     }
     std::string title = args.text("text", "YARROWBIT");
-    canvas.centredText(title, w / 2, h * 0.58, canvas.fittedSize(title, h * 0.36, w - 40), palette::kGold, 12,
+    canvas.centredText(title, w / 2, h * 0.58, canvas.fittedSize(title, h * 0.36, w - 80), palette::kGold, 8,
                        palette::kBoard);
     canvas.centredText(args.text("text2", "BREAK THE BLOCKS"), w / 2, h * 0.86, h * 0.1, palette::kPaper);
-    canvas.circle(w * 0.5, h * 0.06 + cell + 14, 14);
+    canvas.circle(cell * 0.55, h * 0.06 + (cell - 12) / 2, cell * 0.22);
     canvas.colour(palette::kWhite);
     cairo_fill(cr);
     return true;

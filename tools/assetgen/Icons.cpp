@@ -44,9 +44,12 @@ void play(cairo_t* cr)
 
 void replay(cairo_t* cr)
 {
-    cairo_arc(cr, 0, 0, 32, -M_PI * 0.3, M_PI * 1.45);
-    strokeRound(cr, 13);
-    arrowHead(cr, 32 * std::cos(-M_PI * 0.3) + 2, 32 * std::sin(-M_PI * 0.3) + 4, -M_PI * 0.3 + M_PI / 2, 20);
+    // A clockwise circle arrow: open at the top, the head on its end.
+    const double start = -M_PI / 2 + 0.7;
+    const double end = start + 2 * M_PI - 1.1;
+    cairo_arc(cr, 0, 0, 30, start, end);
+    strokeRound(cr, 12);
+    arrowHead(cr, 30 * std::cos(end), 30 * std::sin(end), end + M_PI / 2, 24);
 }
 
 void home(cairo_t* cr)

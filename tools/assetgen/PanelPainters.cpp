@@ -140,14 +140,14 @@ bool paintOffer(const Canvas& canvas, const Args& args)
         drawCoin(canvas, 130 + i * 24, cy + 30 - i * 30, 62);
     canvas.centredText(args.text("text1", "FREE COINS"), w * 0.45, cy - 40, 64, palette::kGold);
     canvas.centredText(args.text("text2", "Watch a video: +20 coins"), w * 0.45, cy + 45, 42, palette::kWhite);
-    double pillW = 250;
-    double pillH = 110;
-    double px = w - pillW - 50;
+    const double pillW = 290;
+    const double pillH = 110;
+    double px = w - pillW - 40;
     canvas.roundedRect(px, cy - pillH / 2, pillW, pillH, pillH / 2);
     canvas.colour(pressed ? palette::kGreen.scaled(0.8) : palette::kGreen);
     cairo_fill(cr);
-    drawIcon(canvas, "video", px + 58, cy, 56, palette::kWhite);
-    canvas.centredText("WATCH", px + 160, cy, 40, palette::kWhite);
+    drawIcon(canvas, "video", px + 62, cy, 52, palette::kWhite);
+    canvas.centredText("WATCH", px + 185, cy, canvas.fittedSize("WATCH", 40, 160), palette::kWhite);
     return true;
 }
 
