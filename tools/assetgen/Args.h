@@ -1,7 +1,6 @@
 #pragma once
 
 #include <map>
-#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,7 +22,6 @@ public:
 
     /// Keys present on the line that no read has asked for.
     std::vector<std::string> unreadKeys() const;
-    const std::map<std::string, std::string>& values() const { return m_values; }
 
 private:
     const std::string* find(const std::string& key) const;

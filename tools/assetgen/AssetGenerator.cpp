@@ -16,8 +16,8 @@
 namespace yb::assetgen {
 namespace {
 
-/// Atlas pages are this wide; their height follows from the frames.
-constexpr int kPageWidth = 2048;
+/// Pages stay within the texture size every GPU takes.
+constexpr int kMaxPageSide = 4096;
 constexpr int kFrameSpacing = 4;
 
 bool fail(const ManifestEntry& entry, const char* what)
@@ -105,12 +105,26 @@ bool AssetGenerator::writeAtlas(const ManifestEntry& atlas) const
     std::vector<std::pair<int, int>> sizes;
     for (const ManifestEntry* frame : frames)
         sizes.emplace_back(frame->width, frame->height);
-    AtlasPacker packer(kPageWidth, kFrameSpacing);
+    // The narrowest page is not always the smallest: try widths and keep
+    // the least area.
+    int pageWidth = 0;
+    int pageHeight = 0;
     std::vector<AtlasPacker::Placement> places;
-    if (!packer.pack(sizes, places))
-        return fail(atlas, "a frame is wider than the page");
-    const int pageHeight = (packer.usedHeight() + 15) / 16 * 16;
-    Canvas page(kPageWidth, pageHeight, m_typeface);
+    for (int width = 512; width <= kMaxPageSide; width += 64) {
+        AtlasPacker packer(width, kFrameSpacing);
+        std::vector<AtlasPacker::Placement> tried;
+        if (!packer.pack(sizes, tried))
+            continue;
+        int height = (packer.usedHeight() + 15) / 16 * 16;
+        if (height <= kMaxPageSide && (pageWidth == 0 || width * height < pageWidth * pageHeight)) {
+            pageWidth = width;
+            pageHeight = height;
+            places = std::move(tried);
+        }
+    }
+    if (pageWidth == 0)
+        return fail(atlas, "the frames do not fit a 4096 x 4096 page");
+    Canvas page(pageWidth, pageHeight, m_typeface);
     std::vector<AtlasFrame> placed;
     for (size_t i = 0; i < frames.size(); ++i) {
         Canvas canvas(frames[i]->width, frames[i]->height, m_typeface);
@@ -127,7 +141,7 @@ bool AssetGenerator::writeAtlas(const ManifestEntry& atlas) const
     // The plist names its page relative to itself, as sprite-sheet loaders expect.
     std::string pageName = pagePath.lexically_relative(plistPath.parent_path()).generic_string();
     return writeImage(page.surface(), pagePath) &&
-           writeAtlasPlist(plistPath, pageName, kPageWidth, pageHeight, placed);
+           writeAtlasPlist(plistPath, pageName, pageWidth, pageHeight, placed);
 }
 
 bool AssetGenerator::writeFont(const ManifestEntry& entry) const

@@ -72,6 +72,11 @@ SurfacePtr loadImage(const std::filesystem::path& file)
         return nullptr;
     }
     SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, rgba->w, rgba->h));
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
+        std::fprintf(stderr, "assetgen: no memory for %s\n", file.string().c_str());
+        SDL_FreeSurface(rgba);
+        return nullptr;
+    }
     unsigned char* data = cairo_image_surface_get_data(surface.get());
     const int stride = cairo_image_surface_get_stride(surface.get());
     for (int y = 0; y < rgba->h; ++y) {
