@@ -14,7 +14,7 @@ namespace yb::assettest {
 std::filesystem::path resDir()
 {
     const char* dir = std::getenv("YB_RES_DIR");
-    return dir ? std::filesystem::path(dir) : std::filesystem::path("res");
+    return dir ? std::filesystem::path(dir) : std::filesystem::path(YB_DEFAULT_RES_DIR);
 }
 
 const assetgen::Manifest& manifest()

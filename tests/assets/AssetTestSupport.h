@@ -18,7 +18,8 @@ inline void PrintTo(const ManifestEntry* entry, std::ostream* out)
 
 namespace yb::assettest {
 
-/// The made res tree (YB_RES_DIR, set by the test registration).
+/// The made res tree: YB_RES_DIR as the test registration sets it, else the
+/// build's own tree.
 std::filesystem::path resDir();
 
 /// The asset manifest, parsed once; the test aborts if it does not parse.

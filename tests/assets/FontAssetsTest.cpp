@@ -42,6 +42,11 @@ struct FontCase {
     bool white;
 };
 
+void PrintTo(const FontCase& font, std::ostream* out)
+{
+    *out << font.file;
+}
+
 class BitmapFont : public ::testing::TestWithParam<FontCase> {
 protected:
     void SetUp() override
