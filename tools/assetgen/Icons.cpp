@@ -101,7 +101,11 @@ void heart(cairo_t* cr)
 
 void ball(cairo_t* cr)
 {
+    // A disc with a glint cut out of it, so it reads as a ball, not a hole.
     cairo_arc(cr, 0, 0, 38, 0, 2 * M_PI);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, -13, -13, 10, 0, 2 * M_PI);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     cairo_fill(cr);
 }
 
