@@ -86,6 +86,7 @@ void Scheduler::schedule(Ref* target, std::string key, Callback callback, float 
     timer->interval = std::max(0.0f, interval);
     timer->remaining = repeat;
     timer->covered = delay > 0 ? delay : timer->interval;
+    timer->everyFrame = timer->covered == 0;
     // Scheduled from a late callback: that much of the wait is already over.
     timer->untilDue = timer->covered - (inTimedCallback() ? m_callbackLateness : 0.0f);
     timer->paused = isTargetPaused(target);
