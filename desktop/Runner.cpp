@@ -1,0 +1,215 @@
+#include "Runner.h"
+
+#include "DemoApp.h"
+#include "FrameLoop.h"
+#include "LogFile.h"
+#include "LoggingAnswerSink.h"
+#include "ResourcePaths.h"
+#include "RunnerScriptActions.h"
+#include "ScriptParser.h"
+#include "base/Log.h"
+#include "files/FileLookup.h"
+#include "http/HttpClient.h"
+#include "platform/HeadlessView.h"
+#include "platform/InputRouter.h"
+#include "platform/RealTimeFrameClock.h"
+#include "platform/RuntimeConfig.h"
+#include "platform/SdlWindowView.h"
+#include "platform/VirtualFrameClock.h"
+#include "scene/Director.h"
+#include "scheduler/Scheduler.h"
+#include "settings/DataDirectory.h"
+#include "settings/SettingsStore.h"
+#include "sound/MixerSoundBackend.h"
+#include "sound/SoundEngine.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <random>
+
+namespace yb {
+namespace {
+
+constexpr std::pair<int, int> defaultWindowSize{540, 960};
+constexpr std::pair<int, int> defaultHeadlessSize{1080, 1920};
+/// A headless run with neither a script nor a frame count still ends.
+constexpr std::uint64_t defaultHeadlessFrames = 60;
+
+std::uint32_t seedFromClock()
+{
+    std::random_device device;
+    return device() ^ static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
+double wallClockSeconds()
+{
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+} // namespace
+
+Runner::Runner(RunnerOptions options) : m_options(std::move(options)) {}
+
+Runner::~Runner()
+{
+    // Nothing the HTTP worker posts may outlive the scheduler it posts to.
+    HttpClient::setInstance(nullptr);
+    Director& director = Director::instance();
+    director.reset();
+    director.setClock({});
+    m_app.reset();
+    SoundEngine::instance().setBackend(nullptr);
+    SettingsStore::setCurrent(nullptr);
+    m_log.reset();
+}
+
+int Runner::run()
+{
+    if (!startLog() || !loadScript()) {
+        return BadUsage;
+    }
+    configure();
+    ResourcePaths::install(FileLookup::instance());
+    openSettings();
+    startSound();
+    startHttp();
+    if (!createView() || !launch()) {
+        return Failed;
+    }
+    InputRouter router;
+    LoggingAnswerSink answers;
+    RunnerScriptActions actions(router, *m_view, answers);
+    FrameLoop loop(*m_view, *m_clock, router);
+    const std::uint64_t frames = loop.run(m_script, actions, frameLimit());
+    logTagged("runner", "stopped after %llu frames", static_cast<unsigned long long>(frames));
+    if (m_view->failedScreenshots() > 0) {
+        logTagged("runner", "%d screenshot(s) not written", m_view->failedScreenshots());
+        return Failed;
+    }
+    return Ok;
+}
+
+bool Runner::startLog()
+{
+    if (!m_options.logFile) {
+        return true;
+    }
+    m_log = LogFile::open(*m_options.logFile);
+    if (!m_log) {
+        std::cerr << "yarrowbit: cannot write the log file " << *m_options.logFile << '\n';
+        return false;
+    }
+    return true;
+}
+
+bool Runner::loadScript()
+{
+    if (!m_options.script) {
+        return true;
+    }
+    const ScriptParser::Result parsed = ScriptParser::parseFile(*m_options.script);
+    if (parsed.error) {
+        logTagged("script", "%s", parsed.error->describe(m_options.script->string()).c_str());
+        return false;
+    }
+    logTagged("script", "%zu commands from %s", parsed.commands.size(), m_options.script->c_str());
+    m_script = ScriptPlayer(parsed.commands);
+    return true;
+}
+
+void Runner::configure()
+{
+    RuntimeConfig config;
+    config.rankingServer = m_options.rankingServer;
+    config.attributionServer = m_options.attributionServer;
+    config.contentServer = m_options.contentServer;
+    config.hostMode = m_options.hostMode;
+    config.seed = m_options.seed.value_or(seedFromClock());
+    config.dataDirectory = m_options.dataDirectory.value_or(defaultDataDirectory());
+    config.headless = m_options.headless;
+    // The seed is logged so that any run can be replayed with --seed.
+    logTagged("runner", "seed %u", config.seed);
+    std::srand(config.seed);
+    RuntimeConfig::set(std::move(config));
+}
+
+void Runner::openSettings()
+{
+    const std::filesystem::path& directory = RuntimeConfig::current().dataDirectory;
+    if (directory.empty()) {
+        SettingsStore::setCurrent(SettingsStore::openInMemory());
+        return;
+    }
+    logTagged("runner", "settings in %s", directory.c_str());
+    SettingsStore::setCurrent(SettingsStore::open(directory));
+}
+
+void Runner::startSound()
+{
+    if (m_options.headless) {
+        SoundEngine::instance().setBackend(nullptr);
+        return;
+    }
+    std::unique_ptr<MixerSoundBackend> mixer = MixerSoundBackend::open();
+    if (!mixer) {
+        logTagged("runner", "no audio device: sound effects are recorded, not played");
+        return;
+    }
+    SoundEngine::instance().setBackend(std::move(mixer));
+}
+
+void Runner::startHttp()
+{
+    HttpClient::setInstance(std::make_unique<HttpClient>([](std::function<void()> task) {
+        Director::instance().getScheduler().performInMainThread(std::move(task));
+    }));
+}
+
+bool Runner::createView()
+{
+    std::unique_ptr<PlatformView> view;
+    if (m_options.headless) {
+        const auto [width, height] = m_options.size.value_or(defaultHeadlessSize);
+        view = HeadlessView::create(width, height);
+        auto clock = std::make_unique<VirtualFrameClock>();
+        // The game's clock follows the virtual one, so its timers keep pace with the frames.
+        Director::instance().setClock([start = wallClockSeconds(), virtualClock = clock.get()] {
+            return start + virtualClock->elapsed();
+        });
+        m_clock = std::move(clock);
+    } else {
+        SdlWindowView::Options window;
+        std::tie(window.width, window.height) = m_options.size.value_or(defaultWindowSize);
+        view = SdlWindowView::create(window);
+        m_clock = std::make_unique<RealTimeFrameClock>();
+    }
+    if (!view) {
+        std::cerr << "yarrowbit: no view to draw in (see the log above)\n";
+        return false;
+    }
+    m_view = view.get();
+    Director::instance().setView(std::move(view));
+    return true;
+}
+
+bool Runner::launch()
+{
+    m_app = std::make_unique<DemoApp>();
+    if (!m_app->didFinishLaunching()) {
+        logTagged("runner", "the application did not finish launching");
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::uint64_t> Runner::frameLimit() const
+{
+    if (m_options.frames || !m_options.headless || m_script.hasQuit()) {
+        return m_options.frames;
+    }
+    const std::optional<std::uint64_t> last = m_script.lastFrame();
+    return last ? *last + 1 : defaultHeadlessFrames;
+}
+
+} // namespace yb

@@ -1,0 +1,240 @@
+#include "ScriptParser.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <utility>
+
+namespace yb {
+namespace {
+
+using Words = std::vector<std::string>;
+
+/// Splits a line into words; nothing on success, the reason otherwise.
+std::optional<std::string> splitWords(std::string_view line, Words& words)
+{
+    std::string word;
+    bool inWord = false;
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quoted) {
+            if (c == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) {
+                word += line[++i];
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                word += c;
+            }
+        } else if (c == '#') {
+            break;
+        } else if (c == ' ' || c == '\t') {
+            if (inWord) {
+                words.push_back(std::move(word));
+                word.clear();
+                inWord = false;
+            }
+        } else if (c == '"') {
+            quoted = true;
+            inWord = true;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (quoted) {
+        return "unterminated quote";
+    }
+    if (inWord) {
+        words.push_back(std::move(word));
+    }
+    return std::nullopt;
+}
+
+template <typename Number>
+bool parseNumber(const std::string& word, Number& value)
+{
+    const char* end = word.data() + word.size();
+    const auto [stop, error] = std::from_chars(word.data(), end, value);
+    return error == std::errc() && stop == end;
+}
+
+std::optional<std::string> parsePoint(const Words& words, ScriptCommand& command)
+{
+    if (words.size() != 5) {
+        return "'" + words[2] + "' takes X and Y";
+    }
+    float x = 0;
+    float y = 0;
+    if (!parseNumber(words[3], x) || !parseNumber(words[4], y) || !std::isfinite(x) || !std::isfinite(y)) {
+        return "X and Y must be numbers";
+    }
+    if (std::fabs(x) > ScriptParser::maxCoordinate || std::fabs(y) > ScriptParser::maxCoordinate) {
+        return "X and Y are out of range";
+    }
+    command.point = Vec2(x, y);
+    return std::nullopt;
+}
+
+std::optional<std::string> parseKey(const Words& words, ScriptCommand& command)
+{
+    if (words.size() != 4) {
+        return "'key' takes one key name";
+    }
+    for (const auto& [name, key] : scriptKeyNames) {
+        if (words[3] == name) {
+            command.key = key;
+            return std::nullopt;
+        }
+    }
+    return "unknown key '" + words[3] + "' (back, space, enter, left, right, up, down)";
+}
+
+std::optional<std::string> expectNoArguments(const Words& words)
+{
+    if (words.size() != 3) {
+        return "'" + words[2] + "' takes no arguments";
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> parseCommand(const Words& words, ScriptCommand& command)
+{
+    using Kind = ScriptCommand::Kind;
+    static constexpr std::array<std::pair<std::string_view, Kind>, 10> kinds{{
+        {"down", Kind::Down},
+        {"move", Kind::Move},
+        {"up", Kind::Up},
+        {"tap", Kind::Tap},
+        {"key", Kind::Key},
+        {"background", Kind::Background},
+        {"foreground", Kind::Foreground},
+        {"answer", Kind::Answer},
+        {"shot", Kind::Shot},
+        {"quit", Kind::Quit},
+    }};
+    const std::string& name = words[2];
+    const auto* found = std::find_if(kinds.begin(), kinds.end(), [&](const auto& entry) { return entry.first == name; });
+    if (found == kinds.end()) {
+        return "unknown command '" + name + "'";
+    }
+    command.kind = found->second;
+    switch (command.kind) {
+    case Kind::Down:
+    case Kind::Move:
+    case Kind::Up:
+    case Kind::Tap:
+        return parsePoint(words, command);
+    case Kind::Key:
+        return parseKey(words, command);
+    case Kind::Answer:
+        if (words.size() < 4 || words[3].empty()) {
+            return "'answer' takes a callback name and its arguments";
+        }
+        command.name = words[3];
+        command.args.assign(words.begin() + 4, words.end());
+        return std::nullopt;
+    case Kind::Shot:
+        if (words.size() != 4 || words[3].empty()) {
+            return "'shot' takes one file name";
+        }
+        command.name = words[3];
+        return std::nullopt;
+    case Kind::Background:
+    case Kind::Foreground:
+    case Kind::Quit:
+        return expectNoArguments(words);
+    }
+    return std::nullopt;
+}
+
+/// Reads one non-blank line into `command`; the reason when it is malformed.
+std::optional<std::string> parseLine(const Words& words, std::uint64_t previousFrame, ScriptCommand& command)
+{
+    if (words[0] != "at") {
+        return "a command line starts with 'at FRAME'";
+    }
+    if (words.size() < 2 || !parseNumber(words[1], command.frame) || command.frame > ScriptParser::maxFrame) {
+        return "FRAME must be a whole number from 0 to " + std::to_string(ScriptParser::maxFrame);
+    }
+    if (command.frame < previousFrame) {
+        return "frame " + std::to_string(command.frame) + " comes before the frame of an earlier line (" +
+               std::to_string(previousFrame) + ")";
+    }
+    if (words.size() < 3) {
+        return "a command must follow the frame";
+    }
+    return parseCommand(words, command);
+}
+
+} // namespace
+
+std::string ScriptError::describe(std::string_view source) const
+{
+    std::ostringstream message;
+    message << source << ':' << line << ": " << reason;
+    if (!text.empty()) {
+        message << ": " << text;
+    }
+    return message.str();
+}
+
+ScriptParser::Result ScriptParser::parse(std::string_view text)
+{
+    Result result;
+    std::uint64_t previousFrame = 0;
+    int lineNumber = 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        ++lineNumber;
+        if (line.ends_with('\r')) {
+            line.remove_suffix(1);
+        }
+        Words words;
+        std::optional<std::string> reason = splitWords(line, words);
+        if (!reason && words.empty()) {
+            continue;
+        }
+        ScriptCommand command;
+        command.line = lineNumber;
+        if (!reason) {
+            reason = parseLine(words, previousFrame, command);
+        }
+        if (reason) {
+            return {{}, ScriptError{lineNumber, std::string(line), std::move(*reason)}};
+        }
+        previousFrame = command.frame;
+        result.commands.push_back(std::move(command));
+    }
+    return result;
+}
+
+ScriptParser::Result ScriptParser::parseFile(const std::filesystem::path& path)
+{
+    std::error_code error;
+    const bool regular = std::filesystem::is_regular_file(path, error);
+    const std::uintmax_t size = regular ? std::filesystem::file_size(path, error) : 0;
+    if (!regular || error) {
+        return {{}, ScriptError{0, {}, "not a readable file"}};
+    }
+    if (size > maxFileSize) {
+        return {{}, ScriptError{0, {}, "larger than " + std::to_string(maxFileSize) + " bytes"}};
+    }
+    std::ifstream file(path, std::ios::binary);
+    std::string contents(static_cast<std::size_t>(size), '\0');
+    if (!file.read(contents.data(), static_cast<std::streamsize>(size))) {
+        return {{}, ScriptError{0, {}, "not a readable file"}};
+    }
+    return parse(contents);
+}
+
+} // namespace yb

@@ -1,0 +1,60 @@
+#include "platform/PlatformView.h"
+
+#include "base/Log.h"
+#include "platform/SdlHandles.h"
+#include "render/Renderer.h"
+#include "scene/Scene.h"
+
+#include <SDL_image.h>
+
+namespace yb {
+
+void PlatformView::render(Scene& scene, const ViewFit& fit)
+{
+    Renderer& target = renderer();
+    target.beginFrame(fit, frameSize(), clearColor);
+    scene.visit(target, Affine::identity(), 255, Color3B::white());
+    target.endFrame();
+    // Read back before presenting: a presented back buffer may be undefined.
+    writePendingShots();
+    present();
+}
+
+void PlatformView::frameFinished()
+{
+    writePendingShots();
+}
+
+void PlatformView::writePendingShots()
+{
+    for (const std::string& path : m_pendingShots) {
+        if (!saveScreenshot(path)) {
+            ++m_failedShots;
+        }
+    }
+    m_pendingShots.clear();
+}
+
+bool PlatformView::saveScreenshot(const std::string& path)
+{
+    SDL_Renderer* target = renderer().sdlRenderer();
+    int width = 0;
+    int height = 0;
+    if (SDL_GetRendererOutputSize(target, &width, &height) != 0 || width <= 0 || height <= 0) {
+        logTagged("platform", "screenshot %s not written: no drawing surface (%s)", path.c_str(), SDL_GetError());
+        return false;
+    }
+    const SdlSurfacePtr shot(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888));
+    if (!shot || SDL_RenderReadPixels(target, nullptr, SDL_PIXELFORMAT_RGB888, shot->pixels, shot->pitch) != 0) {
+        logTagged("platform", "screenshot %s not written: cannot read the frame (%s)", path.c_str(), SDL_GetError());
+        return false;
+    }
+    if (IMG_SavePNG(shot.get(), path.c_str()) != 0) {
+        logTagged("platform", "screenshot %s not written: %s", path.c_str(), IMG_GetError());
+        return false;
+    }
+    logTagged("platform", "screenshot written: %s (%dx%d)", path.c_str(), width, height);
+    return true;
+}
+
+} // namespace yb

@@ -1,0 +1,155 @@
+#include "platform/SdlWindowView.h"
+
+#include "base/Log.h"
+#include "platform/InputRouter.h"
+#include "render/Renderer.h"
+#include "scene/Director.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace yb {
+namespace {
+
+// Below this the fit's scale gets too small to show anything useful.
+constexpr int minimumWidth = 135;
+constexpr int minimumHeight = 240;
+
+/// Whether the machine has a GPU device node; without one an accelerated
+/// renderer would be OpenGL on the CPU, slower than SDL's own software path.
+bool hasGpuDevice()
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+        if (entry.path().filename().string().starts_with("renderD")) {
+            return true;
+        }
+    }
+    return false;
+}
+
+SdlRendererPtr createRenderer(SDL_Window* window, bool& software)
+{
+    if (!software) {
+        SdlRendererPtr renderer(SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED));
+        if (renderer) {
+            return renderer;
+        }
+        logTagged("platform", "no accelerated renderer (%s); drawing in software", SDL_GetError());
+        software = true;
+    }
+    return SdlRendererPtr(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
+}
+
+} // namespace
+
+std::unique_ptr<SdlWindowView> SdlWindowView::create(const Options& options)
+{
+    bool software = !hasGpuDevice();
+    if (software) {
+        // The window's framebuffer then goes straight to the display instead
+        // of through an OpenGL texture drawn on the CPU.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        logTagged("platform", "no display for a window: %s", SDL_GetError());
+        return nullptr;
+    }
+    SdlWindowPtr window(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                         options.width, options.height,
+                                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!window) {
+        logTagged("platform", "window of %dx%d not opened: %s", options.width, options.height, SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(window.get(), minimumWidth, minimumHeight);
+    SdlRendererPtr sdlRenderer = createRenderer(window.get(), software);
+    if (!sdlRenderer) {
+        logTagged("platform", "no renderer for the window: %s", SDL_GetError());
+        window.reset();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    return std::make_unique<SdlWindowView>(Key(), std::move(window), std::move(sdlRenderer), software);
+}
+
+SdlWindowView::SdlWindowView(Key, SdlWindowPtr window, SdlRendererPtr sdlRenderer, bool software)
+    : m_window(std::move(window)),
+      m_sdlRenderer(std::move(sdlRenderer)),
+      m_renderer(std::make_unique<Renderer>(m_sdlRenderer.get())),
+      m_software(software)
+{
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(m_sdlRenderer.get(), &info);
+    const Size frame = frameSize();
+    logTagged("platform", "window %gx%g pixels, renderer %s", frame.width, frame.height, info.name);
+}
+
+SdlWindowView::~SdlWindowView()
+{
+    m_renderer.reset();
+    m_sdlRenderer.reset();
+    m_window.reset();
+    SDL_EnableScreenSaver();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+Size SdlWindowView::frameSize() const
+{
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(m_sdlRenderer.get(), &width, &height);
+    return {static_cast<float>(width), static_cast<float>(height)};
+}
+
+void SdlWindowView::pumpEvents(InputRouter& router)
+{
+    std::vector<InputEvent> events;
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        events.clear();
+        // Per event: a resize earlier in the queue changes how later clicks map.
+        m_translator.translate(event, surfaceNow(), events);
+        for (const InputEvent& input : events) {
+            if (input.kind == InputEvent::Kind::ToggleFullscreen) {
+                toggleFullscreen();
+            } else {
+                router.deliver(input);
+            }
+        }
+    }
+}
+
+void SdlWindowView::setKeepScreenOn(bool on)
+{
+    View::setKeepScreenOn(on);
+    if (on) {
+        SDL_DisableScreenSaver();
+    } else {
+        SDL_EnableScreenSaver();
+    }
+}
+
+void SdlWindowView::toggleFullscreen()
+{
+    const bool fullscreen = (SDL_GetWindowFlags(m_window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (SDL_SetWindowFullscreen(m_window.get(), fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        logTagged("platform", "fullscreen not toggled: %s", SDL_GetError());
+    }
+}
+
+void SdlWindowView::present()
+{
+    SDL_RenderPresent(m_sdlRenderer.get());
+}
+
+SdlInputTranslator::Surface SdlWindowView::surfaceNow() const
+{
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(m_window.get(), &width, &height);
+    return {frameSize(), {static_cast<float>(width), static_cast<float>(height)}, Director::instance().getFit()};
+}
+
+} // namespace yb

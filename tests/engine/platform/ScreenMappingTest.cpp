@@ -1,0 +1,64 @@
+#include "platform/ScreenMapping.h"
+
+#include <gtest/gtest.h>
+
+namespace yb {
+namespace {
+
+constexpr Size design{1242, 2208};
+
+struct MappingCase {
+    Size frame;
+    Vec2 pixel;
+    Vec2 expected;
+};
+
+class PixelToDesign : public ::testing::TestWithParam<MappingCase> {};
+
+TEST_P(PixelToDesign, FollowsTheFixedHeightFitWithYUp)
+{
+    const MappingCase& c = GetParam();
+    const ViewFit fit = ViewFit::fixedHeight(c.frame, design);
+    const Vec2 point = ScreenMapping::designFromPixel(c.pixel, c.frame, fit);
+    EXPECT_NEAR(point.x, c.expected.x, 0.01f);
+    EXPECT_NEAR(point.y, c.expected.y, 0.01f);
+    const Vec2 back = ScreenMapping::pixelFromDesign(point, c.frame, fit);
+    EXPECT_NEAR(back.x, c.pixel.x, 0.01f);
+    EXPECT_NEAR(back.y, c.pixel.y, 0.01f);
+}
+
+// 1080 x 1920 shows exactly 1242 x 2208; 1080 x 2340 shows 1020 x 2208 at
+// a scale of 2340 / 2208, so its right edge is 1080 / (2340 / 2208) units in.
+INSTANTIATE_TEST_SUITE_P(Screens, PixelToDesign,
+                         ::testing::Values(MappingCase{{1080, 1920}, {0, 1920}, {0, 0}},
+                                           MappingCase{{1080, 1920}, {1080, 0}, {1242, 2208}},
+                                           MappingCase{{1080, 1920}, {540, 960}, {621, 1104}},
+                                           MappingCase{{1080, 1920}, {108, 1728}, {124.2f, 220.8f}},
+                                           MappingCase{{1080, 2340}, {0, 2340}, {0, 0}},
+                                           MappingCase{{1080, 2340}, {1080, 0}, {1019.0769f, 2208}},
+                                           MappingCase{{1080, 2340}, {540, 1170}, {509.5385f, 1104}},
+                                           MappingCase{{540, 960}, {270, 0}, {621, 2208}}));
+
+TEST(ScreenMapping, FitsTheVisibleWidthOfBothScreens)
+{
+    EXPECT_EQ(ViewFit::fixedHeight({1080, 1920}, design).visibleSize, Size(1242, 2208));
+    EXPECT_EQ(ViewFit::fixedHeight({1080, 2340}, design).visibleSize, Size(1020, 2208));
+}
+
+TEST(ScreenMapping, ScalesWindowUnitsToDrawablePixels)
+{
+    // A high-density window reports the mouse in units of half a pixel.
+    const Vec2 pixel = ScreenMapping::pixelFromWindow({270, 480}, {540, 960}, {1080, 1920});
+    EXPECT_EQ(pixel, Vec2(540, 960));
+    EXPECT_EQ(ScreenMapping::pixelFromWindow({3, 4}, {0, 0}, {1080, 1920}), Vec2(3, 4));
+}
+
+TEST(ScreenMapping, AZeroHeightFrameMapsToTheOrigin)
+{
+    const ViewFit fit = ViewFit::fixedHeight({0, 0}, design);
+    const Vec2 point = ScreenMapping::designFromPixel({10, 10}, {0, 0}, fit);
+    EXPECT_TRUE(std::isfinite(point.x) && std::isfinite(point.y));
+}
+
+} // namespace
+} // namespace yb

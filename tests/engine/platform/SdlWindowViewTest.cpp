@@ -1,0 +1,101 @@
+#include "ViewTestSupport.h"
+#include "events/EventDispatcher.h"
+#include "events/EventListener.h"
+#include "platform/InputRouter.h"
+#include "platform/ScreenMapping.h"
+#include "platform/SdlWindowView.h"
+#include "scene/Director.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace yb {
+namespace {
+
+using namespace yb::testing;
+
+// SDL's dummy video driver gives a real window object with a software
+// framebuffer and no display, so the window view runs anywhere.
+class SdlWindowViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+        SdlWindowView::Options options;
+        options.width = 270;
+        options.height = 480;
+        auto view = SdlWindowView::create(options);
+        ASSERT_NE(view, nullptr);
+        m_view = view.get();
+        Director& director = Director::instance();
+        director.setView(std::move(view));
+        director.setDesignResolution({1242, 2208});
+        director.runWithScene(knownScene());
+        director.mainLoop(1.0f / 60);
+        ASSERT_FALSE(m_dir.path().empty());
+    }
+    void TearDown() override { Director::instance().reset(); }
+
+    void pushMouse(Uint32 type, int x, int y)
+    {
+        SDL_Event event{};
+        event.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            event.motion.x = x;
+            event.motion.y = y;
+        } else {
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.x = x;
+            event.button.y = y;
+        }
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+    }
+
+    SdlWindowView* m_view = nullptr;
+    TempDir m_dir;
+};
+
+TEST_F(SdlWindowViewTest, DrawsThroughTheSameRendererAsHeadless)
+{
+    EXPECT_EQ(m_view->frameSize(), Size(270, 480));
+    const std::filesystem::path file = m_dir.path() / "window.png";
+    ASSERT_TRUE(m_view->saveScreenshot(file.string()));
+    const Vec2 pixel = ScreenMapping::pixelFromDesign({patchRect.minX() + 100, patchRect.minY() + 100},
+                                                      m_view->frameSize(), Director::instance().getFit());
+    EXPECT_EQ(pngPixel(file, static_cast<int>(pixel.x), static_cast<int>(pixel.y)), patch);
+}
+
+TEST_F(SdlWindowViewTest, MouseInputArrivesAsTouchesInDesignUnits)
+{
+    std::vector<std::pair<TouchPhase, Vec2>> touches;
+    TouchListener* listener = TouchListener::create();
+    listener->onBegan = [&](Touch& touch, Event&) {
+        touches.emplace_back(TouchPhase::Began, touch.getLocation());
+        return true;
+    };
+    listener->onEnded = [&](Touch& touch, Event&) { touches.emplace_back(TouchPhase::Ended, touch.getLocation()); };
+    Director::instance().getEventDispatcher().addListenerWithFixedPriority(listener, 1);
+
+    pushMouse(SDL_MOUSEBUTTONDOWN, 135, 240);
+    pushMouse(SDL_MOUSEBUTTONUP, 0, 480);
+    InputRouter router;
+    m_view->pumpEvents(router);
+
+    ASSERT_EQ(touches.size(), 2u);
+    EXPECT_NEAR(touches[0].second.x, 621, 0.01f);
+    EXPECT_NEAR(touches[0].second.y, 1104, 0.01f);
+    EXPECT_EQ(touches[1].second, Vec2(0, 0));
+}
+
+TEST_F(SdlWindowViewTest, KeepScreenOnHoldsTheScreenSaverOff)
+{
+    Director::instance().setKeepScreenOn(true);
+    EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+    m_view->setKeepScreenOn(false);
+    EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+}
+
+} // namespace
+} // namespace yb
