@@ -1,0 +1,80 @@
+#pragma once
+
+#include "base/Color.h"
+#include "base/Geometry.h"
+#include "events/Event.h"
+#include "support/EngineTestSupport.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct SDL_Surface;
+
+
+namespace yb::test {
+
+/// A running scene on a fresh scene driver (engine assertions fail the
+/// test), a temporary package folder on the search path, and the log
+/// captured. Touches go through the real event dispatcher and frames
+/// through the real main loop.
+class UiFixture : public EngineTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    /// Non-owning: the running scene.
+    [[nodiscard]] Scene& scene() const { return *m_scene; }
+
+    void touch(TouchPhase phase, Vec2 location);
+    void down(Vec2 location) { touch(TouchPhase::Began, location); }
+    void move(Vec2 location) { touch(TouchPhase::Moved, location); }
+    void up(Vec2 location) { touch(TouchPhase::Ended, location); }
+    void tap(Vec2 location);
+    /// Frames of 1/60 s.
+    void frames(int count);
+
+    /// Writes a PNG of one colour (or a left/right split) into the package folder.
+    void writePicture(const std::string& name, int width, int height, Color4B left, Color4B right);
+    void writePicture(const std::string& name, int width, int height, Color4B color)
+    {
+        writePicture(name, width, height, color, color);
+    }
+    void writeFile(const std::string& name, std::string_view text);
+    [[nodiscard]] const std::filesystem::path& packageDir() const { return m_dir; }
+
+    /// Lines logged since SetUp.
+    [[nodiscard]] const std::vector<std::string>& logLines() const { return m_log; }
+    [[nodiscard]] bool logged(std::string_view text) const;
+
+private:
+    Scene* m_scene = nullptr;
+    std::filesystem::path m_dir;
+    std::vector<std::string> m_log;
+};
+
+/// Draws a node tree into an offscreen surface through the engine's renderer
+/// (one pixel per design unit) and reads pixels back.
+class OffscreenCanvas {
+public:
+    OffscreenCanvas(int width, int height);
+    ~OffscreenCanvas();
+    OffscreenCanvas(const OffscreenCanvas&) = delete;
+    OffscreenCanvas& operator=(const OffscreenCanvas&) = delete;
+
+    /// Clears to black and draws `root` (and its children).
+    void draw(Node& root);
+    /// The pixel at design point (x, y), y up.
+    [[nodiscard]] Color4B pixel(int x, int y) const;
+    /// Geometry calls of the last draw.
+    [[nodiscard]] std::size_t geometryCalls() const { return m_geometryCalls; }
+
+private:
+    int m_width;
+    int m_height;
+    SDL_Surface* m_surface;
+    std::size_t m_geometryCalls = 0;
+};
+
+} // namespace yb::test
