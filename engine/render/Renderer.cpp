@@ -145,55 +145,67 @@ void Renderer::drawTexture(const TextureQuad& quad, const Affine& nodeToWorld)
         return;
     }
     const Affine m = worldToPixelTransform() * nodeToWorld;
-    if (quad.sourceRotated) {
-        drawQuadAsMesh(quad, device, m);
-        return;
-    }
     // The picture's own axes in pixels: u runs right along its top edge, v down its left edge.
     const Vec2 uAxis(m.a, m.b);
     const Vec2 vAxis(-m.c, -m.d);
-    const float width = quad.quad.size.width;
-    const float height = quad.quad.size.height;
-    const float tolerance = axisEpsilon * std::max(uAxis.length(), vAxis.length());
     const Vec2 topLeft = m.apply(Vec2(quad.quad.minX(), quad.quad.maxY()));
-    const SDL_Rect source = toSdlRect(quad.source);
+    const Size size = quad.quad.size;
+    // A source stored turned clockwise starts at the picture's bottom-left
+    // corner, runs up the picture along its x and right along its y.
+    const StoredRect stored = quad.sourceRotated
+                                  ? StoredRect{topLeft + vAxis * size.height, -vAxis, uAxis, Size(size.height, size.width)}
+                                  : StoredRect{topLeft, uAxis, vAxis, size};
+    if (!copyStoredRect(quad, device, stored)) {
+        drawQuadAsMesh(quad, device, m);
+    }
+}
+
+bool Renderer::copyStoredRect(const TextureQuad& quad, SDL_Texture* device, const StoredRect& stored)
+{
+    const Vec2 x = stored.xAxis;
+    const Vec2 y = stored.yAxis;
+    const float tolerance = axisEpsilon * std::max(x.length(), y.length());
+    const Rect& picture = quad.source;
+    const SDL_Rect source = toSdlRect(quad.sourceRotated ? Rect(picture.origin, Size(picture.size.height, picture.size.width))
+                                                         : picture);
     const BlendMode blend = effectiveBlend(*quad.texture, quad.tint, quad.blend);
 
-    if (std::abs(uAxis.y) <= tolerance && std::abs(vAxis.x) <= tolerance && uAxis.x > 0 && vAxis.y > 0) {
-        const SDL_FRect target = snapped(topLeft.x, topLeft.y, uAxis.x * width, vAxis.y * height);
+    if (std::abs(x.y) <= tolerance && std::abs(y.x) <= tolerance && x.x > 0 && y.y > 0) {
+        const SDL_FRect target =
+            snapped(stored.topLeft.x, stored.topLeft.y, x.x * stored.size.width, y.y * stored.size.height);
         if (target.w <= 0 || target.h <= 0) {
             ++m_stats.skipped;
-            return;
+            return true;
         }
         applyTextureState(*quad.texture, device, quad.tint, blend);
         SDL_RenderCopyF(m_renderer, device, &source, &target);
         ++m_stats.plainCopies;
         ++m_stats.drawCalls;
-        return;
+        return true;
     }
     // Rotation (clockwise on screen), scale and at most a mirror: SDL's rotated copy.
-    const float angle = std::atan2(uAxis.y, uAxis.x);
-    const Vec2 uDirection(std::cos(angle), std::sin(angle));
-    const Vec2 vDirection(-uDirection.y, uDirection.x);
-    const float vScale = vAxis.dot(vDirection);
-    const float pixelWidth = uAxis.length() * width;
-    const float pixelHeight = std::abs(vScale) * height;
+    const float angle = std::atan2(x.y, x.x);
+    const Vec2 xDirection(std::cos(angle), std::sin(angle));
+    const Vec2 yDirection(-xDirection.y, xDirection.x);
+    const float yScale = y.dot(yDirection);
+    const float pixelWidth = x.length() * stored.size.width;
+    const float pixelHeight = std::abs(yScale) * stored.size.height;
     if (pixelWidth < minimumExtent || pixelHeight < minimumExtent) {
         ++m_stats.skipped;
-        return;
+        return true;
     }
-    if (std::abs(vAxis.dot(uDirection)) > tolerance) {
-        drawQuadAsMesh(quad, device, m);
-        return;
+    if (std::abs(y.dot(xDirection)) > tolerance) {
+        return false;
     }
-    const Vec2 centre = topLeft + uAxis * (width / 2) + vAxis * (height / 2);
+    const Vec2 centre = stored.topLeft + x * (stored.size.width / 2) + y * (stored.size.height / 2);
     const SDL_FRect target{centre.x - pixelWidth / 2, centre.y - pixelHeight / 2, pixelWidth, pixelHeight};
     const double degrees = angle * 180.0 / std::numbers::pi;
     applyTextureState(*quad.texture, device, quad.tint, blend);
     SDL_RenderCopyExF(m_renderer, device, &source, &target, degrees, nullptr,
-                      vScale < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+                      yScale < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
     ++m_stats.rotatedCopies;
     ++m_stats.drawCalls;
+    return true;
 }
 
 void Renderer::drawQuadAsMesh(const TextureQuad& quad, SDL_Texture* device, const Affine& nodeToPixel)
@@ -205,7 +217,9 @@ void Renderer::drawQuadAsMesh(const TextureQuad& quad, SDL_Texture* device, cons
         const Vec2 p = nodeToPixel.apply(corners[i]);
         vertices[i] = {{p.x, p.y}, {quad.tint.r, quad.tint.g, quad.tint.b, quad.tint.a}, {uvs[i].x, uvs[i].y}};
     }
-    // Vertex colours carry the tint here; the texture's own modulation stays neutral.
+    // Only skewed quads come here: SDL's software renderer turns meshes that
+    // form an upright rectangle into a plain copy that ignores a turned source.
+    // Vertex colours carry the tint; the texture's own modulation stays neutral.
     applyTextureState(*quad.texture, device, Color4B(), effectiveBlend(*quad.texture, quad.tint, quad.blend));
     SDL_RenderGeometry(m_renderer, device, vertices.data(), static_cast<int>(vertices.size()), quadIndices.data(),
                        static_cast<int>(quadIndices.size()));

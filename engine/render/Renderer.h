@@ -72,6 +72,16 @@ private:
     SDL_Texture* deviceTexture(Texture& texture);
     /// Called by a texture that drops its device texture.
     void forget(Texture& texture) { m_textures.erase(&texture); }
+    /// The source rectangle's placement in pixels: its top-left corner, the
+    /// pixel step of one node unit along its x and y, and its size in units.
+    struct StoredRect {
+        Vec2 topLeft;
+        Vec2 xAxis;
+        Vec2 yAxis;
+        Size size;
+    };
+    /// Draws with a plain or rotated copy; false when only a mesh can (skew).
+    bool copyStoredRect(const TextureQuad& quad, SDL_Texture* device, const StoredRect& stored);
     void applyTextureState(Texture& texture, SDL_Texture* device, Color4B tint, BlendMode blend);
     void drawQuadAsMesh(const TextureQuad& quad, SDL_Texture* device, const Affine& nodeToPixel);
     void applyClip();

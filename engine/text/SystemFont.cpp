@@ -145,7 +145,13 @@ SystemFont* SystemFont::get(std::string_view name, int pixelSize)
         logTagged("font", "cannot start the font renderer: %s", TTF_GetError());
         return nullptr;
     }
-    auto face = resolve(name);
+    // Each name is resolved (and a fallback logged) once, whatever the sizes.
+    static std::map<std::string, std::optional<Face>, std::less<>> faces;
+    auto known = faces.find(name);
+    if (known == faces.end()) {
+        known = faces.emplace(std::string(name), resolve(name)).first;
+    }
+    auto face = known->second;
     if (!face) {
         return nullptr;
     }
