@@ -221,6 +221,7 @@ void Director::reset()
 {
     retireRunningScene();
     m_eventDispatcher->removeAllListeners();
+    m_eventDispatcher->setEnabled(true);
     m_actionManager->removeAllActions();
     m_scheduler->unscheduleAll();
     m_scheduler->discardPendingTasks();
