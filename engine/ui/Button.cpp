@@ -11,8 +11,7 @@
 
 namespace yb {
 
-Button* Button::create(std::string_view normal, std::string_view pressed, std::string_view disabled,
-                       ImageSource source)
+Button* Button::create(std::string_view normal, std::string_view pressed, std::string_view disabled, ImageSource source)
 {
     Button* button = createWith<Button>();
     if (button) {
@@ -26,7 +25,7 @@ bool Button::init()
     if (!Node::init()) {
         return false;
     }
-    setAnchorPoint({0.5f, 0.5f});
+    setAnchorPoint({ 0.5f, 0.5f });
     TouchListener* listener = TouchListener::create();
     listener->setSwallowTouches(true);
     listener->onBegan = [this](Touch& touch, Event&) { return touchBegan(touch); };
@@ -37,8 +36,8 @@ bool Button::init()
     return true;
 }
 
-void Button::loadTextures(std::string_view normal, std::string_view pressed, std::string_view disabled,
-                          ImageSource source)
+void Button::loadTextures(
+    std::string_view normal, std::string_view pressed, std::string_view disabled, ImageSource source)
 {
     m_normal = loadImage(normal, source);
     m_pressed = loadImage(pressed, source);
@@ -127,7 +126,7 @@ void Button::onExit()
 {
     // The touch's end will not reach a button off stage; let its scroll view go.
     if (const RefPtr<ScrollView> scroll = std::exchange(m_scroll, nullptr)) {
-        scroll->interceptTouch(TouchPhase::Cancelled, Touch{});
+        scroll->interceptTouch(TouchPhase::Cancelled, Touch {});
     }
     m_tracking = false;
     m_highlighted = false;

@@ -33,11 +33,11 @@ public:
     /// An empty pressed or disabled name falls back to the normal look. A
     /// missing picture logs its name; the button then shows nothing for it.
     [[nodiscard]] static Button* create(std::string_view normal, std::string_view pressed = {},
-                                        std::string_view disabled = {}, ImageSource source = ImageSource::File);
+        std::string_view disabled = {}, ImageSource source = ImageSource::File);
 
     /// Replaces the looks (same rules as create); the content size follows the normal look.
     void loadTextures(std::string_view normal, std::string_view pressed, std::string_view disabled,
-                      ImageSource source = ImageSource::File);
+        ImageSource source = ImageSource::File);
 
     /// Every phase of a touch the button claimed.
     void addTouchEventListener(TouchCallback callback) { m_touchCallback = std::move(callback); }

@@ -10,10 +10,10 @@ MenuItemImage* MenuItemImage::create(std::string_view normal, std::string_view s
 }
 
 MenuItemImage* MenuItemImage::create(std::string_view normal, std::string_view selected, std::string_view disabled,
-                                     Callback callback, ImageSource source)
+    Callback callback, ImageSource source)
 {
-    return createWithSprites(loadImage(normal, source), loadImage(selected, source), loadImage(disabled, source),
-                             std::move(callback));
+    return createWithSprites(
+        loadImage(normal, source), loadImage(selected, source), loadImage(disabled, source), std::move(callback));
 }
 
 MenuItemImage* MenuItemImage::createWithSprites(Sprite* normal, Sprite* selected, Sprite* disabled, Callback callback)
@@ -33,7 +33,7 @@ bool MenuItemImage::init()
     if (!Node::init()) {
         return false;
     }
-    setAnchorPoint({0.5f, 0.5f});
+    setAnchorPoint({ 0.5f, 0.5f });
     return true;
 }
 

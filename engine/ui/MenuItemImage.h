@@ -23,11 +23,10 @@ public:
     /// Pictures by name; an empty name means "same as normal".
     [[nodiscard]] static MenuItemImage* create(std::string_view normal, std::string_view selected, Callback callback);
     [[nodiscard]] static MenuItemImage* create(std::string_view normal, std::string_view selected,
-                                               std::string_view disabled, Callback callback,
-                                               ImageSource source = ImageSource::File);
+        std::string_view disabled, Callback callback, ImageSource source = ImageSource::File);
     /// Looks from sprites (each retained; null falls back to normal).
-    [[nodiscard]] static MenuItemImage* createWithSprites(Sprite* normal, Sprite* selected, Sprite* disabled,
-                                                          Callback callback);
+    [[nodiscard]] static MenuItemImage* createWithSprites(
+        Sprite* normal, Sprite* selected, Sprite* disabled, Callback callback);
 
     /// Each retained; the content size follows the normal look.
     void setNormalImage(Sprite* sprite);

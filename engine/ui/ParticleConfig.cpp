@@ -20,7 +20,10 @@ constexpr double valueLimit = 1e7;
 /// Typed reads of the top-level dictionary with the file format's defaults.
 class Settings {
 public:
-    explicit Settings(const PlistValue& root) : m_root(root) {}
+    explicit Settings(const PlistValue& root)
+        : m_root(root)
+    {
+    }
 
     [[nodiscard]] bool has(const char* key) const { return m_root.find(key) != nullptr; }
 
@@ -41,8 +44,8 @@ public:
 
     [[nodiscard]] ColorF color(const std::string& prefix) const
     {
-        return {number((prefix + "Red").c_str()), number((prefix + "Green").c_str()),
-                number((prefix + "Blue").c_str()), number((prefix + "Alpha").c_str())};
+        return { number((prefix + "Red").c_str()), number((prefix + "Green").c_str()),
+            number((prefix + "Blue").c_str()), number((prefix + "Alpha").c_str()) };
     }
 
 private:
@@ -68,12 +71,12 @@ void readShared(const Settings& dict, ParticleConfig& config)
     config.startColorVariance = dict.color("startColorVariance");
     config.finishColor = dict.color("finishColor");
     config.finishColorVariance = dict.color("finishColorVariance");
-    config.sourcePositionVariance = {dict.number("sourcePositionVariancex"), dict.number("sourcePositionVariancey")};
+    config.sourcePositionVariance = { dict.number("sourcePositionVariancex"), dict.number("sourcePositionVariancey") };
 }
 
 void readGravity(const Settings& dict, ParticleConfig& config)
 {
-    config.gravity = {dict.number("gravityx"), dict.number("gravityy")};
+    config.gravity = { dict.number("gravityx"), dict.number("gravityy") };
     config.speed = dict.number("speed");
     config.speedVariance = dict.number("speedVariance");
     config.radialAcceleration = dict.number("radialAcceleration");
@@ -135,7 +138,7 @@ std::optional<ParticleConfig> ParticleConfig::fromPlist(const PlistValue& root, 
     config.additiveBlending = static_cast<int>(dict.number("blendFuncDestination")) == blendOne;
     if (config.textureFileName.empty() && dict.has("textureImageData")) {
         logTagged("particles", "%.*s: embedded textureImageData is not supported", static_cast<int>(name.size()),
-                  name.data());
+            name.data());
     }
     return config;
 }

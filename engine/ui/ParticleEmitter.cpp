@@ -13,11 +13,14 @@ constexpr float degreesToRadians = std::numbers::pi_v<float> / 180.0f;
 constexpr double emitTolerance = 1e-6;
 constexpr std::minstd_rand::result_type defaultSeed = 20240601;
 
-float clamp01(float value) { return std::clamp(value, 0.0f, 1.0f); }
+float clamp01(float value)
+{
+    return std::clamp(value, 0.0f, 1.0f);
+}
 
 ColorF perSecond(const ColorF& from, const ColorF& to, float life)
 {
-    return {(to.r - from.r) / life, (to.g - from.g) / life, (to.b - from.b) / life, (to.a - from.a) / life};
+    return { (to.r - from.r) / life, (to.g - from.g) / life, (to.b - from.b) / life, (to.a - from.a) / life };
 }
 
 Vec2 normalised(Vec2 v)
@@ -28,7 +31,9 @@ Vec2 normalised(Vec2 v)
 
 } // namespace
 
-ParticleEmitter::ParticleEmitter(ParticleConfig config) : m_config(std::move(config)), m_engine(defaultSeed)
+ParticleEmitter::ParticleEmitter(ParticleConfig config)
+    : m_config(std::move(config))
+    , m_engine(defaultSeed)
 {
     m_particles.reserve(static_cast<std::size_t>(m_config.maxParticles));
 }
@@ -92,7 +97,7 @@ void ParticleEmitter::spawnParticle()
     }
     Particle particle;
     particle.timeLeft = life;
-    particle.position = {m_config.sourcePositionVariance.x * draw(), m_config.sourcePositionVariance.y * draw()};
+    particle.position = { m_config.sourcePositionVariance.x * draw(), m_config.sourcePositionVariance.y * draw() };
 
     const ColorF start = varyColor(m_config.startColor, m_config.startColorVariance);
     const ColorF finish = varyColor(m_config.finishColor, m_config.finishColorVariance);
@@ -119,8 +124,8 @@ void ParticleEmitter::initMotion(Particle& particle)
         const float speed = vary(m_config.speed, m_config.speedVariance);
         particle.velocity = Vec2(std::cos(angle), std::sin(angle)) * speed;
         particle.radialAcceleration = vary(m_config.radialAcceleration, m_config.radialAccelerationVariance);
-        particle.tangentialAcceleration =
-            vary(m_config.tangentialAcceleration, m_config.tangentialAccelerationVariance);
+        particle.tangentialAcceleration
+            = vary(m_config.tangentialAcceleration, m_config.tangentialAccelerationVariance);
         return;
     }
     particle.centre = particle.position;
@@ -137,20 +142,19 @@ void ParticleEmitter::advance(Particle& particle, float dt) const
     if (m_config.emitterType == ParticleConfig::EmitterType::Gravity) {
         const Vec2 radial = normalised(particle.position);
         const Vec2 tangential(-radial.y, radial.x);
-        const Vec2 acceleration =
-            m_config.gravity + radial * particle.radialAcceleration + tangential * particle.tangentialAcceleration;
+        const Vec2 acceleration
+            = m_config.gravity + radial * particle.radialAcceleration + tangential * particle.tangentialAcceleration;
         particle.velocity += acceleration * dt;
         particle.position += particle.velocity * dt;
     } else {
         particle.angle += particle.angleDelta * dt;
         particle.radius += particle.radiusDelta * dt;
-        particle.position =
-            particle.centre + Vec2(std::cos(particle.angle), std::sin(particle.angle)) * particle.radius;
+        particle.position
+            = particle.centre + Vec2(std::cos(particle.angle), std::sin(particle.angle)) * particle.radius;
     }
-    particle.color = {clamp01(particle.color.r + particle.colorDelta.r * dt),
-                      clamp01(particle.color.g + particle.colorDelta.g * dt),
-                      clamp01(particle.color.b + particle.colorDelta.b * dt),
-                      clamp01(particle.color.a + particle.colorDelta.a * dt)};
+    particle.color = { clamp01(particle.color.r + particle.colorDelta.r * dt),
+        clamp01(particle.color.g + particle.colorDelta.g * dt), clamp01(particle.color.b + particle.colorDelta.b * dt),
+        clamp01(particle.color.a + particle.colorDelta.a * dt) };
     particle.size = std::max(0.0f, particle.size + particle.sizeDelta * dt);
     particle.rotation += particle.rotationDelta * dt;
 }
@@ -162,8 +166,8 @@ float ParticleEmitter::draw()
 
 ColorF ParticleEmitter::varyColor(const ColorF& base, const ColorF& variance)
 {
-    return {clamp01(vary(base.r, variance.r)), clamp01(vary(base.g, variance.g)), clamp01(vary(base.b, variance.b)),
-            clamp01(vary(base.a, variance.a))};
+    return { clamp01(vary(base.r, variance.r)), clamp01(vary(base.g, variance.g)), clamp01(vary(base.b, variance.b)),
+        clamp01(vary(base.a, variance.a)) };
 }
 
 } // namespace yb

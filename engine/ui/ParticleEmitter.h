@@ -76,7 +76,7 @@ private:
     std::vector<Particle> m_particles;
     RandomSource m_random;
     std::minstd_rand m_engine;
-    std::uniform_real_distribution<float> m_uniform{-1.0f, 1.0f};
+    std::uniform_real_distribution<float> m_uniform { -1.0f, 1.0f };
     double m_elapsed = 0;
     double m_emitCredit = 0;
     std::size_t m_emitted = 0;

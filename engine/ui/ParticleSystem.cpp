@@ -35,13 +35,13 @@ ParticleSystem* ParticleSystem::create(std::string_view plistFile)
     const std::optional<std::string> texture = siblingPackageFile(plistFile, config->textureFileName);
     if (!texture) {
         logTagged("particles", "%.*s: no usable textureFileName \"%s\"", static_cast<int>(plistFile.size()),
-                  plistFile.data(), config->textureFileName.c_str());
+            plistFile.data(), config->textureFileName.c_str());
         return system;
     }
     Texture* picture = TextureCache::instance().addImage(*texture);
     if (!picture) {
         logTagged("particles", "%.*s: texture %s missing, the system stays empty", static_cast<int>(plistFile.size()),
-                  plistFile.data(), texture->c_str());
+            plistFile.data(), texture->c_str());
         return system;
     }
     system->setup(*config, picture);
@@ -118,26 +118,26 @@ void ParticleSystem::draw(const DrawContext& context)
     }
     m_vertices.clear();
     m_indices.clear();
-    constexpr Vec2 cornerUv[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    constexpr Vec2 cornerSide[] = {{-1, 1}, {1, 1}, {1, -1}, {-1, -1}};
+    constexpr Vec2 cornerUv[] = { { 0, 0 }, { 1, 0 }, { 1, 1 }, { 0, 1 } };
+    constexpr Vec2 cornerSide[] = { { -1, 1 }, { 1, 1 }, { 1, -1 }, { -1, -1 } };
     for (const Particle& particle : m_emitter->particles()) {
         const float half = particle.size / 2;
         const float radians = particle.rotation * std::numbers::pi_v<float> / 180.0f;
         const float cosine = std::cos(radians) * half;
         const float sine = std::sin(radians) * half;
         const Color4B color(channel(particle.color.r, context.color.r), channel(particle.color.g, context.color.g),
-                            channel(particle.color.b, context.color.b), channel(particle.color.a, context.opacity));
+            channel(particle.color.b, context.color.b), channel(particle.color.a, context.opacity));
         const int first = static_cast<int>(m_vertices.size());
         for (int corner = 0; corner < 4; ++corner) {
             const Vec2 side = cornerSide[corner];
             // Clockwise rotation in a y-up space.
             const Vec2 offset(side.x * cosine + side.y * sine, -side.x * sine + side.y * cosine);
-            m_vertices.push_back({context.transform.apply(particle.position + offset), cornerUv[corner], color});
+            m_vertices.push_back({ context.transform.apply(particle.position + offset), cornerUv[corner], color });
         }
-        m_indices.insert(m_indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+        m_indices.insert(m_indices.end(), { first, first + 1, first + 2, first, first + 2, first + 3 });
     }
-    context.renderer.drawTriangles(m_texture.get(), m_vertices, m_indices,
-                                   m_additive ? BlendMode::Additive : BlendMode::Alpha);
+    context.renderer.drawTriangles(
+        m_texture.get(), m_vertices, m_indices, m_additive ? BlendMode::Additive : BlendMode::Alpha);
 }
 
 } // namespace yb

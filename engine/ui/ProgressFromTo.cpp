@@ -5,7 +5,9 @@
 namespace yb {
 
 ProgressFromTo::ProgressFromTo(float duration, float fromPercentage, float toPercentage)
-    : TimedAction(duration), m_from(fromPercentage), m_to(toPercentage)
+    : TimedAction(duration)
+    , m_from(fromPercentage)
+    , m_to(toPercentage)
 {
 }
 

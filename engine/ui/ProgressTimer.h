@@ -69,8 +69,8 @@ private:
     Type m_type = Type::Radial;
     float m_percentage = 0;
     bool m_reverse = false;
-    Vec2 m_midpoint{0.5f, 0.5f};
-    Vec2 m_barChangeRate{1, 0};
+    Vec2 m_midpoint { 0.5f, 0.5f };
+    Vec2 m_barChangeRate { 1, 0 };
 };
 
 } // namespace yb

@@ -16,7 +16,10 @@ constexpr float overscrollBrake = 25.0f;
 // Below this speed (units a second) gliding stops.
 constexpr float restSpeed = 8.0f;
 
-float easeOut(float t) { return 1.0f - (1.0f - t) * (1.0f - t) * (1.0f - t); }
+float easeOut(float t)
+{
+    return 1.0f - (1.0f - t) * (1.0f - t) * (1.0f - t);
+}
 
 } // namespace
 

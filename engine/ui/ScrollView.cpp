@@ -18,15 +18,15 @@ constexpr float velocitySmoothing = 0.7f;
 
 Rect worldBounds(const Affine& toWorld, Size size)
 {
-    const Vec2 corners[] = {toWorld.apply({0, 0}), toWorld.apply({size.width, 0}), toWorld.apply({0, size.height}),
-                            toWorld.apply({size.width, size.height})};
+    const Vec2 corners[] = { toWorld.apply({ 0, 0 }), toWorld.apply({ size.width, 0 }),
+        toWorld.apply({ 0, size.height }), toWorld.apply({ size.width, size.height }) };
     Vec2 low = corners[0];
     Vec2 high = corners[0];
     for (const Vec2& corner : corners) {
-        low = {std::min(low.x, corner.x), std::min(low.y, corner.y)};
-        high = {std::max(high.x, corner.x), std::max(high.y, corner.y)};
+        low = { std::min(low.x, corner.x), std::min(low.y, corner.y) };
+        high = { std::max(high.x, corner.x), std::max(high.y, corner.y) };
     }
-    return {low, Size(high.x - low.x, high.y - low.y)};
+    return { low, Size(high.x - low.x, high.y - low.y) };
 }
 
 } // namespace
@@ -198,8 +198,8 @@ bool ScrollView::touchMoved(const Touch& touch)
     Vec2 delta = localDelta(touch.previousLocation, touch.location);
     if (!m_dragging) {
         const Vec2 travelled = localDelta(m_touchStart, touch.location);
-        const float along = std::max(scrollsX() ? std::fabs(travelled.x) : 0.0f,
-                                     scrollsY() ? std::fabs(travelled.y) : 0.0f);
+        const float along
+            = std::max(scrollsX() ? std::fabs(travelled.x) : 0.0f, scrollsY() ? std::fabs(travelled.y) : 0.0f);
         if (along <= dragThreshold) {
             return false;
         }
@@ -258,8 +258,8 @@ void ScrollView::applyPosition()
     m_container->setPosition(m_x.position(), m_y.position());
 }
 
-void ScrollView::visit(Renderer& renderer, const Affine& parentTransform, std::uint8_t parentOpacity,
-                       Color3B parentColor)
+void ScrollView::visit(
+    Renderer& renderer, const Affine& parentTransform, std::uint8_t parentOpacity, Color3B parentColor)
 {
     if (!m_clipping || !isVisible()) {
         Layer::visit(renderer, parentTransform, parentOpacity, parentColor);

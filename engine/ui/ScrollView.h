@@ -77,8 +77,8 @@ public:
     bool interceptTouch(TouchPhase phase, const Touch& touch);
 
     void update(float dt) override;
-    void visit(Renderer& renderer, const Affine& parentTransform, std::uint8_t parentOpacity,
-               Color3B parentColor) override;
+    void visit(
+        Renderer& renderer, const Affine& parentTransform, std::uint8_t parentOpacity, Color3B parentColor) override;
     void onExit() override;
 
 protected:

@@ -17,13 +17,13 @@ namespace {
 using Events = std::vector<TouchEventType>;
 using enum TouchEventType;
 
-constexpr Color4B red{255, 0, 0, 255};
-constexpr Color4B green{0, 255, 0, 255};
-constexpr Color4B blue{0, 0, 255, 255};
+constexpr Color4B red { 255, 0, 0, 255 };
+constexpr Color4B green { 0, 255, 0, 255 };
+constexpr Color4B blue { 0, 0, 255, 255 };
 // The button is 100 x 60 around (400, 500).
-constexpr Vec2 onButton{420, 510};
-constexpr Vec2 alsoOnButton{380, 490};
-constexpr Vec2 offButton{700, 900};
+constexpr Vec2 onButton { 420, 510 };
+constexpr Vec2 alsoOnButton { 380, 490 };
+constexpr Vec2 offButton { 700, 900 };
 
 class ButtonTest : public UiFixture {
 protected:
@@ -58,7 +58,7 @@ TEST_F(ButtonTest, ContentSizeAndAnchorComeFromTheNormalLook)
 TEST_F(ButtonTest, TapReportsBeganThenEndedAndClicks)
 {
     tap(onButton);
-    EXPECT_EQ(m_events, (Events{Began, Ended}));
+    EXPECT_EQ(m_events, (Events { Began, Ended }));
     EXPECT_EQ(m_clicks, 1);
 }
 
@@ -68,7 +68,7 @@ TEST_F(ButtonTest, MovesInsideAreReportedAndTheEndInsideFires)
     EXPECT_TRUE(m_button->isHighlighted());
     move(alsoOnButton);
     up(alsoOnButton);
-    EXPECT_EQ(m_events, (Events{Began, Moved, Ended}));
+    EXPECT_EQ(m_events, (Events { Began, Moved, Ended }));
     EXPECT_EQ(m_clicks, 1);
 }
 
@@ -78,7 +78,7 @@ TEST_F(ButtonTest, ReleasingOutsideIsCancelled)
     move(offButton);
     EXPECT_FALSE(m_button->isHighlighted());
     up(offButton);
-    EXPECT_EQ(m_events, (Events{Began, Moved, Cancelled}));
+    EXPECT_EQ(m_events, (Events { Began, Moved, Cancelled }));
     EXPECT_EQ(m_clicks, 0);
 }
 
@@ -89,14 +89,14 @@ TEST_F(ButtonTest, ComingBackInsideBeforeReleaseStillEnds)
     move(onButton);
     EXPECT_TRUE(m_button->isHighlighted());
     up(onButton);
-    EXPECT_EQ(m_events, (Events{Began, Moved, Moved, Ended}));
+    EXPECT_EQ(m_events, (Events { Began, Moved, Moved, Ended }));
 }
 
 TEST_F(ButtonTest, PlatformCancelIsReportedAsCancelled)
 {
     down(onButton);
     touch(TouchPhase::Cancelled, onButton);
-    EXPECT_EQ(m_events, (Events{Began, Cancelled}));
+    EXPECT_EQ(m_events, (Events { Began, Cancelled }));
     EXPECT_EQ(m_clicks, 0);
 }
 
@@ -120,7 +120,7 @@ TEST_F(ButtonTest, DisablingDuringThePressCancelsIt)
     down(onButton);
     m_button->setEnabled(false);
     up(onButton);
-    EXPECT_EQ(m_events, (Events{Began, Cancelled}));
+    EXPECT_EQ(m_events, (Events { Began, Cancelled }));
     EXPECT_EQ(m_clicks, 0);
 }
 
@@ -147,13 +147,13 @@ TEST_F(ButtonTest, HitTestFollowsScaledRotatedParents)
 
     // The parent turns the button a quarter clockwise and doubles it: its
     // centre lands at (200, 200) and its box is 120 wide and 200 high.
-    const Vec2 centre = m_button->convertToWorldSpace({50, 30});
+    const Vec2 centre = m_button->convertToWorldSpace({ 50, 30 });
     EXPECT_NEAR(centre.x, 200, 1e-3);
     EXPECT_NEAR(centre.y, 200, 1e-3);
-    tap({200 + 50, 200 + 90});
-    EXPECT_EQ(m_events, (Events{Began, Ended}));
+    tap({ 200 + 50, 200 + 90 });
+    EXPECT_EQ(m_events, (Events { Began, Ended }));
     m_events.clear();
-    tap({200 + 90, 200 + 50});
+    tap({ 200 + 90, 200 + 50 });
     EXPECT_TRUE(m_events.empty());
 }
 
@@ -229,13 +229,13 @@ TEST_F(ButtonTest, MissingPictureLeavesAnEmptyButton)
     empty->addTouchEventListener([&](Ref*, TouchEventType) { ++events; });
     empty->setPosition(100, 100);
     scene().addChild(empty);
-    tap({100, 100});
+    tap({ 100, 100 });
     EXPECT_EQ(events, 0);
 }
 
 enum class Teardown { RemoveSelfOnBegan, RemoveParentOnEnded, RemoveParentOnCancelled, ReplaceSceneOnEnded };
 
-class ButtonTeardownTest : public ButtonTest, public ::testing::WithParamInterface<Teardown> {};
+class ButtonTeardownTest : public ButtonTest, public ::testing::WithParamInterface<Teardown> { };
 
 TEST_P(ButtonTeardownTest, CallbackMayDestroyWhatHoldsTheButton)
 {
@@ -280,8 +280,8 @@ TEST_P(ButtonTeardownTest, CallbackMayDestroyWhatHoldsTheButton)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, ButtonTeardownTest,
-                         ::testing::Values(Teardown::RemoveSelfOnBegan, Teardown::RemoveParentOnEnded,
-                                           Teardown::RemoveParentOnCancelled, Teardown::ReplaceSceneOnEnded));
+    ::testing::Values(Teardown::RemoveSelfOnBegan, Teardown::RemoveParentOnEnded, Teardown::RemoveParentOnCancelled,
+        Teardown::ReplaceSceneOnEnded));
 
 } // namespace
 } // namespace yb::test

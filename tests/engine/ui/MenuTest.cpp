@@ -10,12 +10,12 @@
 namespace yb::test {
 namespace {
 
-constexpr Color4B red{255, 0, 0, 255};
-constexpr Color4B green{0, 255, 0, 255};
-constexpr Color4B blue{0, 0, 255, 255};
+constexpr Color4B red { 255, 0, 0, 255 };
+constexpr Color4B green { 0, 255, 0, 255 };
+constexpr Color4B blue { 0, 0, 255, 255 };
 // The item is 100 x 50 around (300, 400).
-constexpr Vec2 onItem{330, 410};
-constexpr Vec2 offItem{600, 900};
+constexpr Vec2 onItem { 330, 410 };
+constexpr Vec2 offItem { 600, 900 };
 
 class MenuTest : public UiFixture {
 protected:
@@ -31,7 +31,7 @@ protected:
         });
         ASSERT_NE(m_item, nullptr);
         m_item->setPosition(300, 400);
-        m_menu = Menu::create({m_item});
+        m_menu = Menu::create({ m_item });
         scene().addChild(m_menu);
     }
 
@@ -96,7 +96,7 @@ TEST_F(MenuTest, HitTestFollowsTheWorldTransform)
     m_menu->setPosition(100, 50);
     tap(onItem);
     EXPECT_EQ(m_fired, 0);
-    tap({790, 890});
+    tap({ 790, 890 });
     EXPECT_EQ(m_fired, 1);
 }
 
@@ -158,13 +158,13 @@ TEST_F(MenuTest, MissingPictureLeavesAnEmptyItemThatNeverFires)
     EXPECT_TRUE(logged("nothing_here.png"));
     empty->setPosition(700, 700);
     m_menu->addChild(empty);
-    tap({700, 700});
+    tap({ 700, 700 });
     EXPECT_EQ(fired, 0);
 }
 
 enum class Disable { ItemBefore, MenuBefore, ItemDuringPress, MenuDuringPress };
 
-class MenuDisabledTest : public MenuTest, public ::testing::WithParamInterface<Disable> {};
+class MenuDisabledTest : public MenuTest, public ::testing::WithParamInterface<Disable> { };
 
 TEST_P(MenuDisabledTest, DoesNotFire)
 {
@@ -188,12 +188,11 @@ TEST_P(MenuDisabledTest, DoesNotFire)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, MenuDisabledTest,
-                         ::testing::Values(Disable::ItemBefore, Disable::MenuBefore, Disable::ItemDuringPress,
-                                           Disable::MenuDuringPress));
+    ::testing::Values(Disable::ItemBefore, Disable::MenuBefore, Disable::ItemDuringPress, Disable::MenuDuringPress));
 
 enum class Teardown { RemoveItem, RemoveMenu, RemoveMenuParent, ReplaceScene };
 
-class MenuCallbackTeardownTest : public MenuTest, public ::testing::WithParamInterface<Teardown> {};
+class MenuCallbackTeardownTest : public MenuTest, public ::testing::WithParamInterface<Teardown> { };
 
 TEST_P(MenuCallbackTeardownTest, CallbackMayDestroyWhatHoldsIt)
 {
@@ -226,8 +225,7 @@ TEST_P(MenuCallbackTeardownTest, CallbackMayDestroyWhatHoldsIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, MenuCallbackTeardownTest,
-                         ::testing::Values(Teardown::RemoveItem, Teardown::RemoveMenu, Teardown::RemoveMenuParent,
-                                           Teardown::ReplaceScene));
+    ::testing::Values(Teardown::RemoveItem, Teardown::RemoveMenu, Teardown::RemoveMenuParent, Teardown::ReplaceScene));
 
 } // namespace
 } // namespace yb::test

@@ -13,47 +13,47 @@
 namespace yb::test {
 namespace {
 
-constexpr Color4B white{255, 255, 255, 255};
+constexpr Color4B white { 255, 255, 255, 255 };
 
 /// A particle-designer plist with sensible defaults; entries override them.
 std::string particlePlist(const std::map<std::string, std::string>& overrides)
 {
-    std::map<std::string, std::string> values{
-        {"maxParticles", "<integer>100</integer>"},
-        {"duration", "<real>0.5</real>"},
-        {"emitterType", "<integer>0</integer>"},
-        {"angle", "<real>90</real>"},
-        {"angleVariance", "<real>0</real>"},
-        {"speed", "<real>100</real>"},
-        {"speedVariance", "<real>0</real>"},
-        {"particleLifespan", "<real>2</real>"},
-        {"particleLifespanVariance", "<real>0</real>"},
-        {"startParticleSize", "<real>16</real>"},
-        {"startParticleSizeVariance", "<real>0</real>"},
-        {"finishParticleSize", "<real>-1</real>"},
-        {"finishParticleSizeVariance", "<real>0</real>"},
-        {"rotationStart", "<real>0</real>"},
-        {"rotationEnd", "<real>90</real>"},
-        {"startColorRed", "<real>1</real>"},
-        {"startColorGreen", "<real>1</real>"},
-        {"startColorBlue", "<real>1</real>"},
-        {"startColorAlpha", "<real>1</real>"},
-        {"finishColorRed", "<real>1</real>"},
-        {"finishColorGreen", "<real>0</real>"},
-        {"finishColorBlue", "<real>0</real>"},
-        {"finishColorAlpha", "<real>0.5</real>"},
-        {"sourcePositionVariancex", "<real>0</real>"},
-        {"sourcePositionVariancey", "<real>0</real>"},
-        {"gravityx", "<real>0</real>"},
-        {"gravityy", "<real>0</real>"},
-        {"radialAcceleration", "<real>0</real>"},
-        {"tangentialAcceleration", "<real>0</real>"},
-        {"maxRadius", "<real>50</real>"},
-        {"minRadius", "<real>0</real>"},
-        {"rotatePerSecond", "<real>0</real>"},
-        {"textureFileName", "<string>spark.png</string>"},
-        {"blendFuncSource", "<integer>770</integer>"},
-        {"blendFuncDestination", "<integer>771</integer>"},
+    std::map<std::string, std::string> values {
+        { "maxParticles", "<integer>100</integer>" },
+        { "duration", "<real>0.5</real>" },
+        { "emitterType", "<integer>0</integer>" },
+        { "angle", "<real>90</real>" },
+        { "angleVariance", "<real>0</real>" },
+        { "speed", "<real>100</real>" },
+        { "speedVariance", "<real>0</real>" },
+        { "particleLifespan", "<real>2</real>" },
+        { "particleLifespanVariance", "<real>0</real>" },
+        { "startParticleSize", "<real>16</real>" },
+        { "startParticleSizeVariance", "<real>0</real>" },
+        { "finishParticleSize", "<real>-1</real>" },
+        { "finishParticleSizeVariance", "<real>0</real>" },
+        { "rotationStart", "<real>0</real>" },
+        { "rotationEnd", "<real>90</real>" },
+        { "startColorRed", "<real>1</real>" },
+        { "startColorGreen", "<real>1</real>" },
+        { "startColorBlue", "<real>1</real>" },
+        { "startColorAlpha", "<real>1</real>" },
+        { "finishColorRed", "<real>1</real>" },
+        { "finishColorGreen", "<real>0</real>" },
+        { "finishColorBlue", "<real>0</real>" },
+        { "finishColorAlpha", "<real>0.5</real>" },
+        { "sourcePositionVariancex", "<real>0</real>" },
+        { "sourcePositionVariancey", "<real>0</real>" },
+        { "gravityx", "<real>0</real>" },
+        { "gravityy", "<real>0</real>" },
+        { "radialAcceleration", "<real>0</real>" },
+        { "tangentialAcceleration", "<real>0</real>" },
+        { "maxRadius", "<real>50</real>" },
+        { "minRadius", "<real>0</real>" },
+        { "rotatePerSecond", "<real>0</real>" },
+        { "textureFileName", "<string>spark.png</string>" },
+        { "blendFuncSource", "<integer>770</integer>" },
+        { "blendFuncDestination", "<integer>771</integer>" },
     };
     for (const auto& [key, value] : overrides) {
         if (value.empty()) {
@@ -71,7 +71,10 @@ std::string particlePlist(const std::map<std::string, std::string>& overrides)
     return text.str();
 }
 
-float still() { return 0.0f; }
+float still()
+{
+    return 0.0f;
+}
 
 class ParticleSystemTest : public UiFixture {
 protected:
@@ -95,11 +98,10 @@ protected:
 
 TEST_F(ParticleSystemTest, ParsesTheDesignerKeys)
 {
-    const std::optional<ParticleConfig> config =
-        ParticleConfig::parse(particlePlist({{"emitterType", "<integer>1</integer>"},
-                                             {"blendFuncDestination", "<integer>1</integer>"},
-                                             {"angleVariance", "<real>12.5</real>"}}),
-                              "test");
+    const std::optional<ParticleConfig> config = ParticleConfig::parse(
+        particlePlist({ { "emitterType", "<integer>1</integer>" }, { "blendFuncDestination", "<integer>1</integer>" },
+            { "angleVariance", "<real>12.5</real>" } }),
+        "test");
     ASSERT_TRUE(config);
     EXPECT_EQ(config->maxParticles, 100);
     EXPECT_FLOAT_EQ(config->duration, 0.5f);
@@ -131,7 +133,7 @@ TEST_F(ParticleSystemTest, EmitsTheExpectedCountOverItsDuration)
 TEST_F(ParticleSystemTest, EndlessSystemRunsUntilStopped)
 {
     // 50 a second living 2 s keeps about 100 alive.
-    ParticleSystem* system = addSystem({{"duration", "<real>-1</real>"}});
+    ParticleSystem* system = addSystem({ { "duration", "<real>-1</real>" } });
     frames(600);
     EXPECT_TRUE(system->isActive());
     EXPECT_GE(system->getParticleCount(), 98u);
@@ -144,7 +146,7 @@ TEST_F(ParticleSystemTest, EndlessSystemRunsUntilStopped)
 
 TEST_F(ParticleSystemTest, PoolSizeCapsTheLiveParticles)
 {
-    ParticleSystem* system = addSystem({{"duration", "<real>-1</real>"}, {"emissionRate", "<real>500</real>"}});
+    ParticleSystem* system = addSystem({ { "duration", "<real>-1</real>" }, { "emissionRate", "<real>500</real>" } });
     frames(120);
     EXPECT_EQ(system->getParticleCount(), 100u);
 }
@@ -162,7 +164,7 @@ TEST_F(ParticleSystemTest, AutoRemovesWhenTheLastParticleDied)
 
 TEST_F(ParticleSystemTest, GravityParticlesMoveAndChange)
 {
-    ParticleSystem* system = addSystem({{"gravityy", "<real>-50</real>"}});
+    ParticleSystem* system = addSystem({ { "gravityy", "<real>-50</real>" } });
     frames(60);
     const Particle* oldest = nullptr;
     for (const Particle& particle : system->getEmitter()->particles()) {
@@ -185,8 +187,8 @@ TEST_F(ParticleSystemTest, GravityParticlesMoveAndChange)
 
 TEST_F(ParticleSystemTest, RadiusParticlesSpiralInwards)
 {
-    ParticleSystem* system =
-        addSystem({{"emitterType", "<integer>1</integer>"}, {"particleLifespan", "<real>1</real>"}});
+    ParticleSystem* system
+        = addSystem({ { "emitterType", "<integer>1</integer>" }, { "particleLifespan", "<real>1</real>" } });
     frames(30);
     const Particle* oldest = nullptr;
     for (const Particle& particle : system->getEmitter()->particles()) {
@@ -204,7 +206,8 @@ TEST_F(ParticleSystemTest, RadiusParticlesSpiralInwards)
 TEST_F(ParticleSystemTest, SameRandomSourceGivesTheSameParticles)
 {
     const auto run = [&] {
-        ParticleSystem* system = addSystem({{"angleVariance", "<real>180</real>"}, {"speedVariance", "<real>40</real>"}});
+        ParticleSystem* system
+            = addSystem({ { "angleVariance", "<real>180</real>" }, { "speedVariance", "<real>40</real>" } });
         unsigned state = 7;
         system->setRandomSource([state]() mutable {
             state = state * 1103515245u + 12345u;
@@ -225,7 +228,7 @@ TEST_F(ParticleSystemTest, SameRandomSourceGivesTheSameParticles)
 
 TEST_F(ParticleSystemTest, DrawsAllParticlesInOneBatch)
 {
-    ParticleSystem* system = addSystem({{"duration", "<real>-1</real>"}, {"speed", "<real>0</real>"}});
+    ParticleSystem* system = addSystem({ { "duration", "<real>-1</real>" }, { "speed", "<real>0</real>" } });
     system->setPosition(50, 50);
     frames(10);
     ASSERT_GT(system->getParticleCount(), 1u);
@@ -239,7 +242,7 @@ TEST_F(ParticleSystemTest, DrawsAllParticlesInOneBatch)
 
 TEST_F(ParticleSystemTest, BlendingComesFromTheFileAndCanBeSwitched)
 {
-    ParticleSystem* system = addSystem({{"blendFuncDestination", "<integer>1</integer>"}});
+    ParticleSystem* system = addSystem({ { "blendFuncDestination", "<integer>1</integer>" } });
     EXPECT_TRUE(system->isBlendAdditive());
     system->setBlendAdditive(false);
     EXPECT_FALSE(system->isBlendAdditive());
@@ -247,7 +250,7 @@ TEST_F(ParticleSystemTest, BlendingComesFromTheFileAndCanBeSwitched)
 
 TEST_F(ParticleSystemTest, MissingTextureLeavesAnEmptySystemThatRemovesItself)
 {
-    ParticleSystem* system = addSystem({{"textureFileName", "<string>gone.png</string>"}});
+    ParticleSystem* system = addSystem({ { "textureFileName", "<string>gone.png</string>" } });
     EXPECT_TRUE(logged("gone.png"));
     system->setAutoRemoveOnFinish(true);
     OffscreenCanvas canvas(20, 20);
@@ -258,7 +261,7 @@ TEST_F(ParticleSystemTest, MissingTextureLeavesAnEmptySystemThatRemovesItself)
 
 TEST_F(ParticleSystemTest, TextureNameMayNotLeaveThePackage)
 {
-    ParticleSystem* system = addSystem({{"textureFileName", "<string>../../spark.png</string>"}});
+    ParticleSystem* system = addSystem({ { "textureFileName", "<string>../../spark.png</string>" } });
     EXPECT_EQ(system->getEmitter(), nullptr);
     EXPECT_TRUE(logged("../../spark.png"));
 }
@@ -268,7 +271,7 @@ struct BrokenCase {
     const char* text;
 };
 
-class ParticleBrokenFileTest : public ParticleSystemTest, public ::testing::WithParamInterface<BrokenCase> {};
+class ParticleBrokenFileTest : public ParticleSystemTest, public ::testing::WithParamInterface<BrokenCase> { };
 
 TEST_P(ParticleBrokenFileTest, LogsTheNameAndStaysEmpty)
 {
@@ -286,17 +289,16 @@ TEST_P(ParticleBrokenFileTest, LogsTheNameAndStaysEmpty)
     EXPECT_EQ(scene().getChildrenCount(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, ParticleBrokenFileTest,
-    ::testing::Values(BrokenCase{"absent.plist", nullptr}, BrokenCase{"garbage.plist", "<plist><dict><key>"},
-                      BrokenCase{"empty.plist", "<plist version=\"1.0\"><dict></dict></plist>"},
-                      BrokenCase{"nan.plist", "<plist><dict><key>maxParticles</key><real>nan</real></dict></plist>"},
-                      BrokenCase{"array.plist", "<plist><array><integer>5</integer></array></plist>"}));
+INSTANTIATE_TEST_SUITE_P(Files, ParticleBrokenFileTest,
+    ::testing::Values(BrokenCase { "absent.plist", nullptr }, BrokenCase { "garbage.plist", "<plist><dict><key>" },
+        BrokenCase { "empty.plist", "<plist version=\"1.0\"><dict></dict></plist>" },
+        BrokenCase { "nan.plist", "<plist><dict><key>maxParticles</key><real>nan</real></dict></plist>" },
+        BrokenCase { "array.plist", "<plist><array><integer>5</integer></array></plist>" }));
 
 TEST_F(ParticleSystemTest, HugeCountsAreCapped)
 {
-    const std::optional<ParticleConfig> config =
-        ParticleConfig::parse(particlePlist({{"maxParticles", "<integer>2000000000</integer>"}}), "huge");
+    const std::optional<ParticleConfig> config
+        = ParticleConfig::parse(particlePlist({ { "maxParticles", "<integer>2000000000</integer>" } }), "huge");
     ASSERT_TRUE(config);
     EXPECT_LE(config->maxParticles, 20000);
 }

@@ -13,9 +13,9 @@
 namespace yb::test {
 namespace {
 
-constexpr Color4B red{255, 0, 0, 255};
-constexpr Color4B green{0, 255, 0, 255};
-constexpr Color4B black{0, 0, 0, 255};
+constexpr Color4B red { 255, 0, 0, 255 };
+constexpr Color4B green { 0, 255, 0, 255 };
+constexpr Color4B black { 0, 0, 0, 255 };
 
 float meshArea(const ProgressMesh& mesh)
 {
@@ -54,7 +54,7 @@ struct RadialCase {
     Rect bounds;
 };
 
-class ProgressRadialTest : public ProgressTimerTest, public ::testing::WithParamInterface<RadialCase> {};
+class ProgressRadialTest : public ProgressTimerTest, public ::testing::WithParamInterface<RadialCase> { };
 
 TEST_P(ProgressRadialTest, SweepsFromTwelveOClock)
 {
@@ -75,17 +75,15 @@ TEST_P(ProgressRadialTest, SweepsFromTwelveOClock)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Percentages, ProgressRadialTest,
-    ::testing::Values(RadialCase{0, false, 0, 0, Rect(0, 0, 0, 0)},
-                      RadialCase{12.5f, false, 1, 1250, Rect(50, 50, 50, 50)},
-                      RadialCase{25, false, 2, 2500, Rect(50, 50, 50, 50)},
-                      RadialCase{50, false, 3, 5000, Rect(50, 0, 50, 100)},
-                      RadialCase{75, false, 4, 7500, Rect(0, 0, 100, 100)},
-                      RadialCase{100, false, 5, 10000, Rect(0, 0, 100, 100)},
-                      RadialCase{25, true, 2, 2500, Rect(0, 50, 50, 50)},
-                      RadialCase{50, true, 3, 5000, Rect(0, 0, 50, 100)},
-                      RadialCase{100, true, 5, 10000, Rect(0, 0, 100, 100)}));
+INSTANTIATE_TEST_SUITE_P(Percentages, ProgressRadialTest,
+    ::testing::Values(RadialCase { 0, false, 0, 0, Rect(0, 0, 0, 0) },
+        RadialCase { 12.5f, false, 1, 1250, Rect(50, 50, 50, 50) },
+        RadialCase { 25, false, 2, 2500, Rect(50, 50, 50, 50) },
+        RadialCase { 50, false, 3, 5000, Rect(50, 0, 50, 100) },
+        RadialCase { 75, false, 4, 7500, Rect(0, 0, 100, 100) },
+        RadialCase { 100, false, 5, 10000, Rect(0, 0, 100, 100) },
+        RadialCase { 25, true, 2, 2500, Rect(0, 50, 50, 50) }, RadialCase { 50, true, 3, 5000, Rect(0, 0, 50, 100) },
+        RadialCase { 100, true, 5, 10000, Rect(0, 0, 100, 100) }));
 
 TEST_F(ProgressTimerTest, PercentageIsClamped)
 {
@@ -117,7 +115,7 @@ struct BarCase {
     Rect shown;
 };
 
-class ProgressBarTest : public ProgressTimerTest, public ::testing::WithParamInterface<BarCase> {};
+class ProgressBarTest : public ProgressTimerTest, public ::testing::WithParamInterface<BarCase> { };
 
 TEST_P(ProgressBarTest, ShowsTheSpanGrowingFromTheMidpoint)
 {
@@ -135,10 +133,10 @@ TEST_P(ProgressBarTest, ShowsTheSpanGrowingFromTheMidpoint)
 }
 
 INSTANTIATE_TEST_SUITE_P(Bars, ProgressBarTest,
-                         ::testing::Values(BarCase{{0, 0}, {1, 0}, Rect(0, 0, 50, 100)},
-                                           BarCase{{1, 0}, {1, 0}, Rect(50, 0, 50, 100)},
-                                           BarCase{{0.5f, 0.5f}, {1, 0}, Rect(25, 0, 50, 100)},
-                                           BarCase{{0, 0}, {0, 1}, Rect(0, 0, 100, 50)}));
+    ::testing::Values(BarCase { { 0, 0 }, { 1, 0 }, Rect(0, 0, 50, 100) },
+        BarCase { { 1, 0 }, { 1, 0 }, Rect(50, 0, 50, 100) },
+        BarCase { { 0.5f, 0.5f }, { 1, 0 }, Rect(25, 0, 50, 100) },
+        BarCase { { 0, 0 }, { 0, 1 }, Rect(0, 0, 100, 50) }));
 
 TEST_F(ProgressTimerTest, AtlasFrameCoordinatesCoverOnlyTheFrame)
 {
@@ -202,10 +200,10 @@ TEST_F(ProgressTimerTest, CallAfterTheCountdownSeesTheEndValue)
 {
     float seen = -1;
     int calls = 0;
-    m_timer->runAction(actions::sequence({actions::progressFromTo(1, 30, 70), actions::call([&] {
+    m_timer->runAction(actions::sequence({ actions::progressFromTo(1, 30, 70), actions::call([&] {
                                               seen = m_timer->getPercentage();
                                               ++calls;
-                                          })}));
+                                          }) }));
     frames(59);
     EXPECT_EQ(calls, 0);
     frames(3);

@@ -99,7 +99,7 @@ struct TimedCase {
     float atHalfTime;
 };
 
-class ScrollAxisTimedTest : public ScrollAxisTest, public ::testing::WithParamInterface<TimedCase> {};
+class ScrollAxisTimedTest : public ScrollAxisTest, public ::testing::WithParamInterface<TimedCase> { };
 
 TEST_P(ScrollAxisTimedTest, TimedScrollLandsExactlyOnTime)
 {
@@ -117,8 +117,8 @@ TEST_P(ScrollAxisTimedTest, TimedScrollLandsExactlyOnTime)
 }
 
 // Attenuated: 1 - (1 - t)^3 at t = 0.5 is 0.875 of the way.
-INSTANTIATE_TEST_SUITE_P(Curves, ScrollAxisTimedTest,
-                         ::testing::Values(TimedCase{false, -450}, TimedCase{true, -787.5f}));
+INSTANTIATE_TEST_SUITE_P(
+    Curves, ScrollAxisTimedTest, ::testing::Values(TimedCase { false, -450 }, TimedCase { true, -787.5f }));
 
 TEST_F(ScrollAxisTest, TargetsOutsideTheRangeAreClamped)
 {

@@ -21,7 +21,7 @@ namespace yb::test {
 void UiFixture::SetUp()
 {
     EngineTest::SetUp();
-    const auto unique = std::to_string(std::random_device{}());
+    const auto unique = std::to_string(std::random_device {}());
     m_dir = std::filesystem::temp_directory_path() / ("yb-ui-test-" + unique);
     std::filesystem::create_directories(m_dir);
     FileLookup::instance().clearSearchPaths();
@@ -98,8 +98,9 @@ bool UiFixture::logged(std::string_view text) const
 }
 
 OffscreenCanvas::OffscreenCanvas(int width, int height)
-    : m_width(width), m_height(height),
-      m_surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888))
+    : m_width(width)
+    , m_height(height)
+    , m_surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888))
 {
 }
 
@@ -115,7 +116,7 @@ void OffscreenCanvas::draw(Node& root)
     {
         const Size size(static_cast<float>(m_width), static_cast<float>(m_height));
         Renderer renderer(sdl);
-        renderer.beginFrame(ViewFit{1, size}, size, Color4B(0, 0, 0, 255));
+        renderer.beginFrame(ViewFit { 1, size }, size, Color4B(0, 0, 0, 255));
         root.visit(renderer, Affine::identity(), 255, Color3B::white());
         renderer.endFrame();
         m_geometryCalls = renderer.stats().geometryCalls;
@@ -133,7 +134,7 @@ Color4B OffscreenCanvas::pixel(int x, int y) const
     std::uint8_t b = 0;
     std::uint8_t a = 0;
     SDL_GetRGBA(value, m_surface->format, &r, &g, &b, &a);
-    return {r, g, b, a};
+    return { r, g, b, a };
 }
 
 } // namespace yb::test

@@ -12,7 +12,6 @@
 
 struct SDL_Surface;
 
-
 namespace yb::test {
 
 /// A running scene on a fresh scene driver (engine assertions fail the
