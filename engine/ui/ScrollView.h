@@ -12,8 +12,9 @@ namespace yb {
 ///
 /// The view's content size is the window; the inner container (anchor
 /// (0, 0), at least as large as the window) holds the scrolled nodes, and
-/// addChild on the view puts them there. A new container shows its top-left
-/// corner. Dragging past an end pulls the content at half pace and bounces
+/// addChild on the view puts them there (these overloads hide Node's, so
+/// call them through a ScrollView pointer). A new container shows its
+/// top-left corner. Dragging past an end pulls the content at half pace and bounces
 /// back on release when bouncing is on; inertia carries a flick on.
 ///
 /// Buttons inside the view hand their touches to it (interceptTouch): once
