@@ -12,6 +12,9 @@
 #include "text/BitmapLabel.h"
 #include "text/SystemLabel.h"
 #include "ui/Button.h"
+#include "ui/ParticleSystem.h"
+#include "ui/ProgressFromTo.h"
+#include "ui/ProgressTimer.h"
 #include "ui/ScrollView.h"
 
 #include <array>
@@ -28,6 +31,16 @@ constexpr int ballCount = 12;
 /// The physics box fills the screen's bottom up to this height.
 constexpr float arenaTop = 820;
 constexpr float margin = 40;
+/// The ring and the bursts share the band right of the scroll view.
+constexpr float widgetRowY = 1090;
+constexpr float widgetsLeft = 540;
+constexpr float burstInterval = 1.4f;
+
+/// A point in the band right of the scroll view, `fraction` of the way across.
+Vec2 widgetPlace(Size visible, float fraction)
+{
+    return {widgetsLeft + (visible.width - widgetsLeft - margin) * fraction, widgetRowY};
+}
 
 /// Adds `child` when it was made; a missing picture has already been logged.
 void addIfMade(Node& parent, Node* child, int localZ = 0)
@@ -59,6 +72,8 @@ bool DemoScene::init()
     addSprites(visible);
     addButton(visible);
     addScrollView();
+    addProgressRing(visible);
+    addParticleBursts(visible);
     addBouncingBalls(visible);
     return true;
 }
@@ -151,6 +166,39 @@ void DemoScene::addScrollView()
         label->setPosition(window.width / 2, (rows - 1 - row) * rowHeight + rowHeight / 2 - 5);
         scroll->addChild(label);
     }
+}
+
+void DemoScene::addProgressRing(Size visible)
+{
+    const Vec2 place = widgetPlace(visible, 0.3f);
+    Sprite* track = Sprite::create("ui/countdownbg.png");
+    if (track != nullptr) {
+        track->setPosition(place);
+        addChild(track);
+    }
+    ProgressTimer* ring = ProgressTimer::create(Sprite::create("ui/countdown.png"));
+    ring->setType(ProgressTimer::Type::Radial);
+    ring->setPosition(place);
+    ring->runAction(actions::repeatForever(
+        actions::sequence({ProgressFromTo::create(2.5f, 0, 100), actions::delay(0.4f)})));
+    addChild(ring, 1);
+}
+
+void DemoScene::addParticleBursts(Size visible)
+{
+    const Vec2 place = widgetPlace(visible, 0.75f);
+    burstAt(place);
+    schedule([this, place](float) { burstAt(place); }, burstInterval, "burst");
+}
+
+void DemoScene::burstAt(Vec2 place)
+{
+    ParticleSystem* burst = ParticleSystem::create("particle_explosion.plist");
+    // Drawn from the scene's seeded generator, so a run with --seed repeats.
+    burst->setRandomSource([this] { return m_unit(m_random); });
+    burst->setAutoRemoveOnFinish(true);
+    burst->setPosition(place);
+    addChild(burst, 2);
 }
 
 void DemoScene::addBouncingBalls(Size visible)

@@ -34,9 +34,13 @@ private:
     void addSprites(Size visible);
     void addButton(Size visible);
     void addScrollView();
+    void addProgressRing(Size visible);
+    void addParticleBursts(Size visible);
+    void burstAt(Vec2 place);
     void addBouncingBalls(Size visible);
 
     std::mt19937 m_random;
+    std::uniform_real_distribution<float> m_unit{-1, 1};
 };
 
 } // namespace yb

@@ -44,6 +44,8 @@ public:
     void setKeepScreenOn(bool on) override;
 
     void toggleFullscreen();
+    /// Non-owning; valid while the view lives.
+    [[nodiscard]] SDL_Window* sdlWindow() const { return m_window.get(); }
     /// True when drawing falls back to SDL's software renderer (no GPU).
     [[nodiscard]] bool isSoftware() const { return m_software; }
 

@@ -4,6 +4,7 @@
 #include "platform/InputRouter.h"
 #include "platform/ScreenMapping.h"
 #include "platform/SdlWindowView.h"
+#include "scene/Application.h"
 #include "scene/Director.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +88,51 @@ TEST_F(SdlWindowViewTest, MouseInputArrivesAsTouchesInDesignUnits)
     EXPECT_NEAR(touches[0].second.x, 621, 0.01f);
     EXPECT_NEAR(touches[0].second.y, 1104, 0.01f);
     EXPECT_EQ(touches[1].second, Vec2(0, 0));
+}
+
+TEST_F(SdlWindowViewTest, AResizedWindowKeepsTheFixedHeightFit)
+{
+    SDL_SetWindowSize(m_view->sdlWindow(), 480, 480);
+    InputRouter router;
+    m_view->pumpEvents(router);
+    EXPECT_EQ(m_view->frameSize(), Size(480, 480));
+    EXPECT_EQ(Director::instance().getVisibleSize(), Size(2208, 2208));
+    // Touches map through the new fit at once.
+    std::vector<Vec2> began;
+    TouchListener* listener = TouchListener::create();
+    listener->onBegan = [&](Touch& touch, Event&) {
+        began.push_back(touch.getLocation());
+        return false;
+    };
+    Director::instance().getEventDispatcher().addListenerWithFixedPriority(listener, 1);
+    pushMouse(SDL_MOUSEBUTTONDOWN, 240, 240);
+    m_view->pumpEvents(router);
+    ASSERT_EQ(began.size(), 1u);
+    EXPECT_EQ(began[0], Vec2(1104, 1104));
+}
+
+class LifecycleApp final : public Application {
+public:
+    bool didFinishLaunching() override { return true; }
+    void didEnterBackground() override { calls.push_back("background"); }
+    void willEnterForeground() override { calls.push_back("foreground"); }
+    std::vector<std::string> calls;
+};
+
+TEST_F(SdlWindowViewTest, MinimisingSendsTheAppAwayAndRestoringBringsItBack)
+{
+    LifecycleApp app;
+    InputRouter router;
+    // The dummy driver has no window manager to minimise with; its events are pushed instead.
+    for (const SDL_WindowEventID id : {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED}) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = static_cast<Uint8>(id);
+        event.window.windowID = SDL_GetWindowID(m_view->sdlWindow());
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+        m_view->pumpEvents(router);
+    }
+    EXPECT_EQ(app.calls, (std::vector<std::string>{"background", "foreground"}));
 }
 
 TEST_F(SdlWindowViewTest, KeepScreenOnHoldsTheScreenSaverOff)
