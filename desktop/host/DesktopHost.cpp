@@ -88,7 +88,7 @@ void logLine(const char* what, const std::string& name, const std::string& argum
 
 } // namespace
 
-DesktopHost::DesktopHost(RuntimeConfig::HostMode mode, Answers answers)
+DesktopHost::DesktopHost(RuntimeConfig::HostMode mode, DesktopHostAnswers answers)
     : m_mode(mode)
     , m_answers(std::move(answers))
     , m_token(freshToken())

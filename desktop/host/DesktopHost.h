@@ -9,6 +9,29 @@
 
 namespace yb {
 
+/// What a cooperative host answers. The defaults let a person play.
+struct DesktopHostAnswers {
+    /// "vidRequestcb" "1" (ready) or "0".
+    bool videoReady = true;
+    /// "playVidcb" "1" (watched to the end) or "0".
+    bool videoWatched = true;
+    /// "fbLogincb" with a token and the profile below, or "0".
+    bool loginAccepted = true;
+    std::string playerId = "desktop-player";
+    std::string playerName = "Player";
+    /// The profile picture, also the answer to every picture request: an
+    /// http(s) address, or empty for "no picture" ("null").
+    std::string pictureAddress;
+    /// "invitecb" with this count.
+    int invitedFriends = 3;
+    /// "showMiniIconCallback" "1" or "0".
+    bool promotionShown = true;
+    /// "closeMiniIconCallback" "1" or "0".
+    bool promotionClosed = true;
+    /// Main-thread queue turns (one a frame) between a command and its answer; at least one.
+    int delayFrames = 12;
+};
+
 /// Stands in for the Java host activity on the desktop: the bridge's
 /// commands reach it instead of JNI. It logs every command as
 /// "host: COMMAND ARGUMENT" and records it. In the cooperative mode it
@@ -20,36 +43,13 @@ namespace yb {
 /// destroying uninstalls it and drops the answers still on their way.
 class DesktopHost final : public ScriptAnswerSink {
 public:
-    /// What a cooperative host answers. The defaults let a person play.
-    struct Answers {
-        /// "vidRequestcb" "1" (ready) or "0".
-        bool videoReady = true;
-        /// "playVidcb" "1" (watched to the end) or "0".
-        bool videoWatched = true;
-        /// "fbLogincb" with a token and the profile below, or "0".
-        bool loginAccepted = true;
-        std::string playerId = "desktop-player";
-        std::string playerName = "Player";
-        /// The profile picture, also the answer to every picture request: an
-        /// http(s) address, or empty for "no picture" ("null").
-        std::string pictureAddress;
-        /// "invitecb" with this count.
-        int invitedFriends = 3;
-        /// "showMiniIconCallback" "1" or "0".
-        bool promotionShown = true;
-        /// "closeMiniIconCallback" "1" or "0".
-        bool promotionClosed = true;
-        /// Main-thread queue turns (one a frame) between a command and its answer; at least one.
-        int delayFrames = 12;
-    };
-
     /// One command as the game sent it.
     struct Command {
         std::string name;
         std::string argument;
     };
 
-    explicit DesktopHost(RuntimeConfig::HostMode mode, Answers answers = {});
+    explicit DesktopHost(RuntimeConfig::HostMode mode, DesktopHostAnswers answers = {});
     ~DesktopHost() override;
     DesktopHost(const DesktopHost&) = delete;
     DesktopHost& operator=(const DesktopHost&) = delete;
@@ -68,7 +68,7 @@ public:
 
     [[nodiscard]] const std::vector<Command>& commands() const { return m_commands; }
     [[nodiscard]] RuntimeConfig::HostMode mode() const { return m_mode; }
-    [[nodiscard]] const Answers& answers() const { return m_answers; }
+    [[nodiscard]] const DesktopHostAnswers& answers() const { return m_answers; }
 
 private:
     /// The answer `command` gets from a cooperative host, if any.
@@ -78,7 +78,7 @@ private:
     [[nodiscard]] std::string pictureJson() const;
 
     const RuntimeConfig::HostMode m_mode;
-    const Answers m_answers;
+    const DesktopHostAnswers m_answers;
     /// The login's access token, made fresh for each host and never logged.
     const std::string m_token;
     std::vector<Command> m_commands;
