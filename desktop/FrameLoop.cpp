@@ -4,7 +4,10 @@
 #include "platform/FrameClock.h"
 #include "platform/InputRouter.h"
 #include "platform/PlatformView.h"
+#include "base/Log.h"
 #include "scene/Director.h"
+
+#include <chrono>
 
 namespace yb {
 
@@ -26,6 +29,11 @@ std::uint64_t FrameLoop::run(ScriptPlayer& script, ScriptActions& actions, std::
         const bool quit = script.playFrame(frame, actions);
         director.mainLoop(static_cast<float>(dt));
         m_view.frameFinished();
+        if (frame == 0) {
+            // For start-up measurements: the moment the first frame is on the target.
+            const double now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+            logTagged("runner", "first frame drawn at wall clock %.6f", now);
+        }
         ++frame;
         if (quit || director.isEndRequested()) {
             break;
