@@ -1,0 +1,59 @@
+#include "GameApp.h"
+
+#include "GameScene.h"
+#include "LFStrings.h"
+#include "RandomSource.h"
+#include "files/FileLookup.h"
+#include "platform/RuntimeConfig.h"
+#include "platform/SdlWindowView.h"
+#include "render/SpriteFrameCache.h"
+#include "scene/Director.h"
+
+GameApp::~GameApp() = default;
+
+yb::SurfaceAttributes GameApp::surfaceAttributes() const
+{
+    return {.red = 8, .green = 8, .blue = 8, .alpha = 8, .depth = 24, .stencil = 8};
+}
+
+bool GameApp::didFinishLaunching()
+{
+    yb::FileLookup::instance().addSearchPath("res");
+    // A missing or broken text table leaves every caption empty; the game still starts.
+    static_cast<void>(LFStrings::init());
+
+    yb::Director& director = yb::Director::instance();
+    director.setKeepScreenOn(true);
+    if (director.getView() == nullptr) {
+        yb::SdlWindowView::Options window;
+        window.title = "My Game";
+        director.setView(yb::SdlWindowView::create(window));
+    }
+    director.setDesignResolution(yb::Size(designWidth, designHeight));
+    director.setDisplayStats(false);
+    director.setAnimationInterval(1.0 / 60);
+
+    // A seeded run replays the same rows.
+    RandomSource::useSeed(yb::RuntimeConfig::current().seed);
+    loadAtlases();
+    director.runWithScene(GameScene::createScene());
+    return true;
+}
+
+void GameApp::didEnterBackground()
+{
+    yb::Director::instance().stopAnimation();
+}
+
+void GameApp::willEnterForeground()
+{
+    yb::Director::instance().startAnimation();
+}
+
+void GameApp::loadAtlases()
+{
+    yb::SpriteFrameCache& frames = yb::SpriteFrameCache::instance();
+    // Each logs its own failure; the screens then show empty pictures.
+    static_cast<void>(frames.addSpriteFramesWithFile("ui/rank.plist"));
+    static_cast<void>(frames.addSpriteFramesWithFile("ui/coinshop.plist"));
+}

@@ -1,0 +1,222 @@
+#pragma once
+
+#include "base/Geometry.h"
+#include "base/RefPtr.h"
+#include "scene/Layer.h"
+#include "text/TextAlignment.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace yb {
+class BitmapLabel;
+class ColorLayer;
+class CustomListener;
+class Menu;
+class MenuItemImage;
+class PhysicsWorld;
+class Scene;
+class Sprite;
+} // namespace yb
+
+/// The layer a game is played on: the board of brick rows, the floor line
+/// the volleys start from, the walls, and the head-up display (stage, best
+/// score, coins, ball count, pause button). Its node name is "GameScene",
+/// by which dialogs find it in the running scene.
+///
+/// Board geometry (board coordinates; the board is 1242 wide and centred):
+/// column c has its centre at x = 94.5 + 175.5 c, a new row is made at
+/// y = H − 308.5 and comes down 175.5 per turn, the floor line is at 414.
+class GameScene : public yb::Layer {
+public:
+    /// Tag ranges of the nodes that take part in contacts.
+    static constexpr int wallTag = -1;
+    static constexpr int firstBrickTag = 10000;
+    static constexpr int lastBrickTag = 19999;
+    static constexpr int firstItemTag = 20000;
+    static constexpr int columns = 7;
+    static constexpr float playfieldWidth = 1242;
+    /// The bitmap font of the HUD and the counts.
+    static constexpr const char* hudFont = "fonts/zibbo_zh.fnt";
+
+    /// A new game scene: a scene with a physics world (speed 2, gravity
+    /// (0, −98)), the wall outline and a game layer. Owned by the frame's
+    /// pool; hand it to the scene driver. Null only if the engine fails.
+    [[nodiscard]] static yb::Scene* createScene();
+    /// The game layer alone, owned by the frame's pool; null if its creation step fails.
+    [[nodiscard]] static GameScene* create();
+
+    /// The scene's physics world (non-owning; it lives as long as the scene).
+    void setPhyWorld(yb::PhysicsWorld* world) { m_physicsWorld = world; }
+    /// Builds the HUD, the waiting ball and the first row or the stored board.
+    void StartGame();
+    /// The ball waiting at the launch point, the aim arrow and the ball-count label.
+    void InitBall();
+
+    /// Generates the next row at the top of the board, then descends.
+    void SetBricks();
+    /// Moves the board down one row and updates the stage and best labels.
+    void DownBricksLayer();
+
+    void setHasGoldenBrick(int value) { m_hasGoldenBrick = value; }
+    [[nodiscard]] int getHasGoldenBrick() const { return m_hasGoldenBrick; }
+    void setcountGoldenBrick(int value) { m_countGoldenBrick = value; }
+    [[nodiscard]] int getcountGoldenBrick() const { return m_countGoldenBrick; }
+    void addcountGoldenBrick() { ++m_countGoldenBrick; }
+    void minuscountGoldenBrick() { --m_countGoldenBrick; }
+
+    /// One more ball joins the volley at the end of the turn.
+    void AddBall() { ++m_newBalls; }
+    /// Pays one coin (or `n`): stored through MainScene, shown at once.
+    void AddCoin() { AddCoin(1); }
+    void AddCoin(int n);
+    /// One hit on every brick of the board whose y (Break_H) or x (Break_V)
+    /// is exactly the given one.
+    void Break_H(float y);
+    void Break_V(float x);
+
+    /// Starts the coin label counting one unit a frame towards `target`.
+    void updateCoinLabel(int target);
+
+    /// Writes the reset group: the stored game is cleared ("BrickData",
+    /// "connect", "now_ball_count", "first_position_x", "now_stage"), the
+    /// best score too when given, "isOver" last, then one flush.
+    static void clearStoredGame(std::optional<int> topPoint = std::nullopt);
+    /// The decimal text of `value`.
+    [[nodiscard]] static std::string IntToString(int value);
+    /// The decimal text with "," between groups of three digits: 1234567 → "1,234,567".
+    [[nodiscard]] static std::string thousandsText(int value);
+
+    // State, for the dialogs and the tests ---------------------------------
+    [[nodiscard]] int getStage() const { return m_stage; }
+    [[nodiscard]] int getBallCount() const { return m_ballCount; }
+    [[nodiscard]] int getNewBalls() const { return m_newBalls; }
+    [[nodiscard]] int getTopPoint() const { return m_topPoint; }
+    [[nodiscard]] int getCoinNumber() const { return m_coinNumber; }
+    [[nodiscard]] int getBrickSerial() const { return m_brickSerial; }
+    [[nodiscard]] int getItemSerial() const { return m_itemSerial; }
+    [[nodiscard]] bool isReady() const { return m_ready; }
+    [[nodiscard]] bool isPlaying() const { return m_playing; }
+    [[nodiscard]] yb::Vec2 getLaunchPoint() const { return m_launchPoint; }
+    [[nodiscard]] const std::string& getBallImage() const { return m_ballImage; }
+    /// Non-owning; children of this layer, null before StartGame().
+    [[nodiscard]] yb::Node* getBoard() const { return m_board; }
+    [[nodiscard]] yb::BitmapLabel* getStageLabel() const { return m_stageLabel; }
+    [[nodiscard]] yb::BitmapLabel* getBestLabel() const { return m_bestLabel; }
+    [[nodiscard]] yb::BitmapLabel* getBestCaption() const { return m_bestCaption; }
+    [[nodiscard]] yb::BitmapLabel* getCoinLabel() const { return m_coinLabel; }
+    [[nodiscard]] yb::BitmapLabel* getBallCountLabel() const { return m_ballCountLabel; }
+    [[nodiscard]] yb::Menu* getPauseMenu() const { return m_pauseMenu; }
+
+    void onEnter() override;
+    void onExit() override;
+    /// Advances the coin label's count.
+    void update(float dt) override;
+
+protected:
+    friend class yb::Node;
+    GameScene() = default;
+    ~GameScene() override;
+    bool init() override;
+
+private:
+    // Creation step.
+    /// Reads the stored game, clearing it first when the last game was lost.
+    void readStoredGame();
+    void addBoardAndBackground();
+    void addPauseMenu();
+
+    // HUD, built by StartGame.
+    void addBoardBackdrop();
+    void slideInPauseButton();
+    void addStageLabel();
+    void addBestLabels();
+    void addCoinDisplay();
+    /// A bitmap-font label of the HUD's blue-grey, at `position` on the layer at z 2.
+    yb::BitmapLabel* addHudLabel(const std::string& text, yb::Vec2 anchor, yb::TextHAlignment alignment,
+                                 yb::Vec2 position);
+
+    [[nodiscard]] static std::string ballCountText(int balls);
+    /// The decimal number at the start of `text`, or 0.
+    [[nodiscard]] static int parseInt(const std::string& text);
+    /// The y of the floor line the balls rest on and start from.
+    [[nodiscard]] float floorLine() const;
+    /// The distance between the centres of neighbouring cells.
+    [[nodiscard]] float cellPitch() const { return m_brickGap + m_brickSize; }
+
+    // The row generator.
+    /// The centre of column `column` of a new row, in board coordinates.
+    [[nodiscard]] yb::Vec2 newCellCentre(int column) const;
+    void addPickup(const char* picture, int type, yb::Vec2 centre);
+    /// An ordinary cell: a brick, or blank by the draw.
+    void fillBrickCell(yb::Vec2 centre);
+    /// False when the picture is missing and no brick was made.
+    bool addBrick(const char* picture, int type, int count, yb::Vec2 centre);
+    /// One hit on every brick of the board for which `onLine` holds.
+    void hitBricks(const std::function<bool(const yb::Node&)>& onLine);
+
+    // Fields, in the order the game's other parts rely on.
+    yb::Size m_visibleSize;
+    std::vector<yb::RefPtr<yb::Sprite>> m_ballsInFlight;
+    std::vector<yb::RefPtr<yb::Sprite>> m_ballEffects;
+    std::vector<yb::RefPtr<yb::Sprite>> m_coinEffects;
+    std::vector<yb::RefPtr<yb::Node>> m_usedItems;
+    bool m_playing = false;
+    bool m_paused = false;
+    bool m_ready = false;
+    bool m_aiming = false;
+    int m_ballCount = 0;
+    int m_newBalls = 0;
+    int m_returnedBalls = 0;
+    int m_shotBalls = 0;
+    int m_brickSerial = 0;
+    int m_itemSerial = 0;
+    int m_stage = 0;
+    int m_sideBounceCount = 0;
+    int m_landedBallTag = 0;
+    int m_ballSpeed = 0;
+    int m_ballKind = 0;
+    int m_topPoint = 0;
+    int m_firstPositionX = 0;
+    int m_shootAngle = 0;
+    int m_skinIndex = 0;
+    int m_coinNumber = 0;
+    std::string m_ballImage;
+    yb::Vec2 m_lastWallHit;
+    float m_bottomSpace = 0;
+    float m_brickGap = 0;
+    float m_brickSize = 0;
+    int m_dopingCount = 0;
+    int m_hasGoldenBrick = 0;
+    int m_countGoldenBrick = 0;
+    // Non-owning pointers to children of this layer (or of the arrow).
+    yb::BitmapLabel* m_stageLabel = nullptr;
+    yb::BitmapLabel* m_bestLabel = nullptr;
+    yb::BitmapLabel* m_bestCaption = nullptr;
+    yb::BitmapLabel* m_coinLabel = nullptr;
+    yb::BitmapLabel* m_ballCountLabel = nullptr;
+    yb::Vec2 m_aimOrigin;
+    yb::Vec2 m_aimTouch;
+    yb::Vec2 m_shootPosition;
+    yb::Vec2 m_launchPoint;
+    yb::Menu* m_pauseMenu = nullptr;
+    yb::MenuItemImage* m_pauseButton = nullptr;
+    int m_coinShown = 0;
+    int m_coinTarget = 0;
+    int m_coinStep = 0;
+    /// Registered with the dispatcher while on stage.
+    yb::RefPtr<yb::CustomListener> m_coinListener;
+    yb::Layer* m_board = nullptr;
+    yb::Node* m_overDialog = nullptr;
+    yb::Sprite* m_shotMarker = nullptr;
+    yb::Sprite* m_landedBall = nullptr;
+    yb::Sprite* m_arrow = nullptr;
+    yb::Sprite* m_helpLine = nullptr;
+    yb::Sprite* m_coinIcon = nullptr;
+    yb::ColorLayer* m_background = nullptr;
+    yb::Sprite* m_guide = nullptr;
+    /// The scene's; lives as long as the scene.
+    yb::PhysicsWorld* m_physicsWorld = nullptr;
+};
