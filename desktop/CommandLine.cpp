@@ -14,8 +14,7 @@ namespace {
 /// Reads one option's value into the options; the problem when it does not fit.
 using ValueReader = std::function<std::optional<std::string>(const std::string& value, RunnerOptions& options)>;
 
-template <typename Number>
-bool parseWhole(std::string_view text, Number& value)
+template <typename Number> bool parseWhole(std::string_view text, Number& value)
 {
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, value);
@@ -27,8 +26,8 @@ std::optional<std::string> readSize(const std::string& value, RunnerOptions& opt
     const std::size_t x = value.find('x');
     int width = 0;
     int height = 0;
-    if (x == std::string::npos || !parseWhole(std::string_view(value).substr(0, x), width) ||
-        !parseWhole(std::string_view(value).substr(x + 1), height)) {
+    if (x == std::string::npos || !parseWhole(std::string_view(value).substr(0, x), width)
+        || !parseWhole(std::string_view(value).substr(x + 1), height)) {
         return "--size takes WIDTHxHEIGHT in pixels, e.g. 1080x1920";
     }
     if (width < 1 || height < 1 || width > HeadlessView::maxSide || height > HeadlessView::maxSide) {
@@ -94,17 +93,17 @@ ValueReader readServer(std::string RunnerOptions::*field, std::string option)
 
 const std::map<std::string, ValueReader, std::less<>>& valueOptions()
 {
-    static const std::map<std::string, ValueReader, std::less<>> readers{
-        {"--script", readPath(&RunnerOptions::script, "--script")},
-        {"--frames", readFrames},
-        {"--size", readSize},
-        {"--seed", readSeed},
-        {"--data-dir", readPath(&RunnerOptions::dataDirectory, "--data-dir")},
-        {"--log", readPath(&RunnerOptions::logFile, "--log")},
-        {"--host", readHost},
-        {"--ranking-server", readServer(&RunnerOptions::rankingServer, "--ranking-server")},
-        {"--attribution-server", readServer(&RunnerOptions::attributionServer, "--attribution-server")},
-        {"--content-server", readServer(&RunnerOptions::contentServer, "--content-server")},
+    static const std::map<std::string, ValueReader, std::less<>> readers {
+        { "--script", readPath(&RunnerOptions::script, "--script") },
+        { "--frames", readFrames },
+        { "--size", readSize },
+        { "--seed", readSeed },
+        { "--data-dir", readPath(&RunnerOptions::dataDirectory, "--data-dir") },
+        { "--log", readPath(&RunnerOptions::logFile, "--log") },
+        { "--host", readHost },
+        { "--ranking-server", readServer(&RunnerOptions::rankingServer, "--ranking-server") },
+        { "--attribution-server", readServer(&RunnerOptions::attributionServer, "--attribution-server") },
+        { "--content-server", readServer(&RunnerOptions::contentServer, "--content-server") },
     };
     return readers;
 }

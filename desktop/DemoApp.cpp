@@ -11,7 +11,7 @@ bool DemoApp::didFinishLaunching()
     FileLookup::instance().addSearchPath("res");
     Director& director = Director::instance();
     director.setKeepScreenOn(true);
-    director.setDesignResolution({1242, 2208});
+    director.setDesignResolution({ 1242, 2208 });
     director.setDisplayStats(false);
     director.setAnimationInterval(1.0 / 60);
     director.runWithScene(DemoScene::create());

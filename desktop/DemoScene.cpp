@@ -39,7 +39,7 @@ constexpr float burstInterval = 1.4f;
 /// A point in the band right of the scroll view, `fraction` of the way across.
 Vec2 widgetPlace(Size visible, float fraction)
 {
-    return {widgetsLeft + (visible.width - widgetsLeft - margin) * fraction, widgetRowY};
+    return { widgetsLeft + (visible.width - widgetsLeft - margin) * fraction, widgetRowY };
 }
 
 /// Adds `child` when it was made; a missing picture has already been logged.
@@ -94,8 +94,7 @@ void DemoScene::addLabels(Size visible)
     title->setPosition(visible.width / 2, visible.height - titleBarHeight / 2);
     addChild(title);
 
-    BitmapLabel* digits = BitmapLabel::create("Bitmap font 0123456789", "fonts/zibbo_zh.fnt",
-                                              TextHAlignment::Center);
+    BitmapLabel* digits = BitmapLabel::create("Bitmap font 0123456789", "fonts/zibbo_zh.fnt", TextHAlignment::Center);
     digits->setPosition(visible.width / 2, visible.height - titleBarHeight - 80);
     addChild(digits);
 }
@@ -103,7 +102,8 @@ void DemoScene::addLabels(Size visible)
 void DemoScene::addSprites(Size visible)
 {
     // Tinted bricks: the game colours one picture by a brick's hit count.
-    static constexpr std::array<Color3B, 4> tints{{{255, 90, 90}, {250, 200, 60}, {90, 210, 120}, {90, 150, 255}}};
+    static constexpr std::array<Color3B, 4> tints { { { 255, 90, 90 }, { 250, 200, 60 }, { 90, 210, 120 },
+        { 90, 150, 255 } } };
     const float rowY = visible.height - titleBarHeight - 260;
     const float step = visible.width / (tints.size() + 2);
     for (std::size_t i = 0; i < tints.size(); ++i) {
@@ -130,8 +130,8 @@ void DemoScene::addSprites(Size visible)
         }
         ball->setScale(0.5f);
         ball->setPosition(visible.width * static_cast<float>(skin) / 7, skinY);
-        ball->runAction(actions::repeatForever(actions::sequence(
-            {actions::easeSineInOut(actions::scaleTo(0.8f, 0.6f)), actions::easeSineInOut(actions::scaleTo(0.8f, 0.5f))})));
+        ball->runAction(actions::repeatForever(actions::sequence({ actions::easeSineInOut(actions::scaleTo(0.8f, 0.6f)),
+            actions::easeSineInOut(actions::scaleTo(0.8f, 0.5f)) })));
         addChild(ball);
     }
 }
@@ -147,19 +147,19 @@ void DemoScene::addButton(Size visible)
 
 void DemoScene::addScrollView()
 {
-    static constexpr Size window{460, 420};
+    static constexpr Size window { 460, 420 };
     static constexpr int rows = 12;
     static constexpr float rowHeight = 110;
     ScrollView* scroll = ScrollView::create();
     scroll->setContentSize(window);
-    scroll->setInnerContainerSize({window.width, rows * rowHeight});
+    scroll->setInnerContainerSize({ window.width, rows * rowHeight });
     scroll->setBounceEnabled(true);
     scroll->setPosition(margin, arenaTop + 60);
     addChild(scroll);
     for (int row = 0; row < rows; ++row) {
         const auto shade = static_cast<std::uint8_t>(60 + 12 * row);
-        ColorLayer* band = ColorLayer::create({shade, 70, static_cast<std::uint8_t>(200 - 8 * row), 255},
-                                              window.width, rowHeight - 10);
+        ColorLayer* band = ColorLayer::create(
+            { shade, 70, static_cast<std::uint8_t>(200 - 8 * row), 255 }, window.width, rowHeight - 10);
         band->setPosition(0, (rows - 1 - row) * rowHeight);
         scroll->addChild(band);
         SystemLabel* label = SystemLabel::create("Row " + std::to_string(row + 1), "Sans", 44);
@@ -179,8 +179,8 @@ void DemoScene::addProgressRing(Size visible)
     ProgressTimer* ring = ProgressTimer::create(Sprite::create("ui/countdown.png"));
     ring->setType(ProgressTimer::Type::Radial);
     ring->setPosition(place);
-    ring->runAction(actions::repeatForever(
-        actions::sequence({ProgressFromTo::create(2.5f, 0, 100), actions::delay(0.4f)})));
+    ring->runAction(
+        actions::repeatForever(actions::sequence({ ProgressFromTo::create(2.5f, 0, 100), actions::delay(0.4f) })));
     addChild(ring, 1);
 }
 
@@ -204,20 +204,20 @@ void DemoScene::burstAt(Vec2 place)
 void DemoScene::addBouncingBalls(Size visible)
 {
     PhysicsWorld* world = PhysicsWorld::attachTo(this);
-    world->setGravity({0, 0});
+    world->setGravity({ 0, 0 });
 
-    const PhysicsMaterial elastic{1, 1, 0};
+    const PhysicsMaterial elastic { 1, 1, 0 };
     Node* arena = Node::create();
-    arena->setContentSize({visible.width - 2 * margin, arenaTop - margin});
-    arena->setAnchorPoint({0.5f, 0.5f});
+    arena->setContentSize({ visible.width - 2 * margin, arenaTop - margin });
+    arena->setAnchorPoint({ 0.5f, 0.5f });
     arena->setPosition(visible.width / 2, margin + (arenaTop - margin) / 2);
     arena->setPhysicsBody(PhysicsBody::createEdgeBox(arena->getContentSize(), elastic, 4));
     addChild(arena);
-    addIfMade(*arena, ColorLayer::create({12, 16, 36, 255}, arena->getContentSize().width,
-                                         arena->getContentSize().height), -1);
+    addIfMade(*arena,
+        ColorLayer::create({ 12, 16, 36, 255 }, arena->getContentSize().width, arena->getContentSize().height), -1);
 
     // A few static bricks in the arena to bounce off.
-    static constexpr std::array<Vec2, 3> brickPlaces{{{0.25f, 0.55f}, {0.5f, 0.3f}, {0.75f, 0.6f}}};
+    static constexpr std::array<Vec2, 3> brickPlaces { { { 0.25f, 0.55f }, { 0.5f, 0.3f }, { 0.75f, 0.6f } } };
     for (const Vec2 place : brickPlaces) {
         Sprite* brick = Sprite::create("ui/brick.png");
         if (brick == nullptr) {
@@ -225,10 +225,10 @@ void DemoScene::addBouncingBalls(Size visible)
         }
         static constexpr float scale = 0.6f;
         brick->setScale(scale);
-        brick->setColor({200, 120, 255});
+        brick->setColor({ 200, 120, 255 });
         brick->setPosition(margin + place.x * arena->getContentSize().width, margin + place.y * (arenaTop - margin));
         const Size size = brick->getContentSize();
-        PhysicsBody* body = PhysicsBody::createBox({size.width * scale, size.height * scale}, elastic);
+        PhysicsBody* body = PhysicsBody::createBox({ size.width * scale, size.height * scale }, elastic);
         body->setDynamic(false);
         brick->setPhysicsBody(body);
         addChild(brick);
@@ -249,10 +249,10 @@ void DemoScene::addBouncingBalls(Size visible)
         PhysicsBody* body = PhysicsBody::createCircle(ballRadius, elastic);
         body->setRotationEnable(false);
         const float a = angle(m_random);
-        body->setVelocity({ballSpeed * std::cos(a), ballSpeed * std::sin(a)});
+        body->setVelocity({ ballSpeed * std::cos(a), ballSpeed * std::sin(a) });
         ball->setPhysicsBody(body);
         ball->setPosition(margin + columnStep * static_cast<float>(i / 3 + 1) + static_cast<float>(i % 3) * 30,
-                          margin + 2 * ballRadius + static_cast<float>(i % 3) * 50);
+            margin + 2 * ballRadius + static_cast<float>(i % 3) * 50);
         addChild(ball);
     }
 }

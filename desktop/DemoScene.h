@@ -13,12 +13,12 @@ namespace yb {
 class DemoScene : public Scene {
 public:
     /// Colours a test can look for in a screenshot.
-    static constexpr Color4B backgroundColor{24, 30, 58, 255};
-    static constexpr Color4B titleBarColor{32, 160, 96, 255};
+    static constexpr Color4B backgroundColor { 24, 30, 58, 255 };
+    static constexpr Color4B titleBarColor { 32, 160, 96, 255 };
     /// Height of the title bar at the top of the screen, design units.
     static constexpr float titleBarHeight = 160;
     /// Where the demo button's centre is on a screen of `visible` design units.
-    [[nodiscard]] static Vec2 buttonPosition(Size visible) { return {visible.width / 2, 1430}; }
+    [[nodiscard]] static Vec2 buttonPosition(Size visible) { return { visible.width / 2, 1430 }; }
 
     /// A new demo scene owned by the frame's pool; null if it cannot be built.
     [[nodiscard]] static DemoScene* create();
@@ -40,7 +40,7 @@ private:
     void addBouncingBalls(Size visible);
 
     std::mt19937 m_random;
-    std::uniform_real_distribution<float> m_unit{-1, 1};
+    std::uniform_real_distribution<float> m_unit { -1, 1 };
 };
 
 } // namespace yb

@@ -1,10 +1,10 @@
 #include "FrameLoop.h"
 
 #include "ScriptPlayer.h"
+#include "base/Log.h"
 #include "platform/FrameClock.h"
 #include "platform/InputRouter.h"
 #include "platform/PlatformView.h"
-#include "base/Log.h"
 #include "scene/Director.h"
 
 #include <chrono>
@@ -12,7 +12,9 @@
 namespace yb {
 
 FrameLoop::FrameLoop(PlatformView& view, FrameClock& clock, InputRouter& router)
-    : m_view(view), m_clock(clock), m_router(router)
+    : m_view(view)
+    , m_clock(clock)
+    , m_router(router)
 {
 }
 
@@ -31,7 +33,8 @@ std::uint64_t FrameLoop::run(ScriptPlayer& script, ScriptActions& actions, std::
         m_view.frameFinished();
         if (frame == 0) {
             // For start-up measurements: the moment the first frame is on the target.
-            const double now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+            const double now
+                = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
             logTagged("runner", "first frame drawn at wall clock %.6f", now);
         }
         ++frame;

@@ -17,7 +17,10 @@ std::unique_ptr<LogFile> LogFile::open(const std::filesystem::path& path)
     return logFile;
 }
 
-LogFile::LogFile(Key, std::ofstream file) : m_file(std::move(file)) {}
+LogFile::LogFile(Key, std::ofstream file)
+    : m_file(std::move(file))
+{
+}
 
 LogFile::~LogFile()
 {

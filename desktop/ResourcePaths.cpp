@@ -19,9 +19,8 @@ std::filesystem::path executableDirectory()
 
 } // namespace
 
-std::vector<std::filesystem::path> ResourcePaths::candidates(const char* environment,
-                                                             const std::filesystem::path& executableDir,
-                                                             const std::filesystem::path& buildResDir)
+std::vector<std::filesystem::path> ResourcePaths::candidates(
+    const char* environment, const std::filesystem::path& executableDir, const std::filesystem::path& buildResDir)
 {
     std::vector<std::filesystem::path> wanted;
     if (environment != nullptr && *environment != '\0') {
@@ -49,8 +48,8 @@ std::vector<std::filesystem::path> ResourcePaths::candidates(const char* environ
 
 void ResourcePaths::install(FileLookup& lookup)
 {
-    const std::vector<std::filesystem::path> dirs =
-        candidates(std::getenv("YB_RES_DIR"), executableDirectory(), YB_BUILD_RES_DIR);
+    const std::vector<std::filesystem::path> dirs
+        = candidates(std::getenv("YB_RES_DIR"), executableDirectory(), YB_BUILD_RES_DIR);
     if (dirs.empty()) {
         logTagged("runner", "no resource directory found; set YB_RES_DIR to the generated res directory");
     }

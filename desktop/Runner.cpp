@@ -31,8 +31,8 @@
 namespace yb {
 namespace {
 
-constexpr std::pair<int, int> defaultWindowSize{540, 960};
-constexpr std::pair<int, int> defaultHeadlessSize{1080, 1920};
+constexpr std::pair<int, int> defaultWindowSize { 540, 960 };
+constexpr std::pair<int, int> defaultHeadlessSize { 1080, 1920 };
 /// A headless run with neither a script nor a frame count still ends.
 constexpr std::uint64_t defaultHeadlessFrames = 60;
 
@@ -49,7 +49,10 @@ double wallClockSeconds()
 
 } // namespace
 
-Runner::Runner(RunnerOptions options) : m_options(std::move(options)) {}
+Runner::Runner(RunnerOptions options)
+    : m_options(std::move(options))
+{
+}
 
 Runner::~Runner()
 {
@@ -161,9 +164,8 @@ void Runner::startSound()
 
 void Runner::startHttp()
 {
-    HttpClient::setInstance(std::make_unique<HttpClient>([](std::function<void()> task) {
-        Director::instance().getScheduler().performInMainThread(std::move(task));
-    }));
+    HttpClient::setInstance(std::make_unique<HttpClient>(
+        [](std::function<void()> task) { Director::instance().getScheduler().performInMainThread(std::move(task)); }));
 }
 
 bool Runner::createView()
@@ -174,9 +176,8 @@ bool Runner::createView()
         view = HeadlessView::create(width, height);
         auto clock = std::make_unique<VirtualFrameClock>();
         // The game's clock follows the virtual one, so its timers keep pace with the frames.
-        Director::instance().setClock([start = wallClockSeconds(), virtualClock = clock.get()] {
-            return start + virtualClock->elapsed();
-        });
+        Director::instance().setClock(
+            [start = wallClockSeconds(), virtualClock = clock.get()] { return start + virtualClock->elapsed(); });
         m_clock = std::move(clock);
     } else {
         SdlWindowView::Options window;

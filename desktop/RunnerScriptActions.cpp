@@ -37,7 +37,9 @@ std::string_view keyName(KeyCode key)
 } // namespace
 
 RunnerScriptActions::RunnerScriptActions(InputRouter& router, PlatformView& view, ScriptAnswerSink& answers)
-    : m_router(router), m_view(view), m_answers(answers)
+    : m_router(router)
+    , m_view(view)
+    , m_answers(answers)
 {
 }
 

@@ -13,15 +13,15 @@
 namespace yb {
 
 /// The keys a script may name, as `key NAME`.
-inline constexpr std::array<std::pair<std::string_view, KeyCode>, 7> scriptKeyNames{{
-    {"back", KeyCode::Back},
-    {"space", KeyCode::Space},
-    {"enter", KeyCode::Enter},
-    {"left", KeyCode::Left},
-    {"right", KeyCode::Right},
-    {"up", KeyCode::Up},
-    {"down", KeyCode::Down},
-}};
+inline constexpr std::array<std::pair<std::string_view, KeyCode>, 7> scriptKeyNames { {
+    { "back", KeyCode::Back },
+    { "space", KeyCode::Space },
+    { "enter", KeyCode::Enter },
+    { "left", KeyCode::Left },
+    { "right", KeyCode::Right },
+    { "up", KeyCode::Up },
+    { "down", KeyCode::Down },
+} };
 
 /// One line of a runner script: what happens at which frame.
 struct ScriptCommand {

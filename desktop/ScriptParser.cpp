@@ -54,8 +54,7 @@ std::optional<std::string> splitWords(std::string_view line, Words& words)
     return std::nullopt;
 }
 
-template <typename Number>
-bool parseNumber(const std::string& word, Number& value)
+template <typename Number> bool parseNumber(const std::string& word, Number& value)
 {
     const char* end = word.data() + word.size();
     const auto [stop, error] = std::from_chars(word.data(), end, value);
@@ -104,20 +103,21 @@ std::optional<std::string> expectNoArguments(const Words& words)
 std::optional<std::string> parseCommand(const Words& words, ScriptCommand& command)
 {
     using Kind = ScriptCommand::Kind;
-    static constexpr std::array<std::pair<std::string_view, Kind>, 10> kinds{{
-        {"down", Kind::Down},
-        {"move", Kind::Move},
-        {"up", Kind::Up},
-        {"tap", Kind::Tap},
-        {"key", Kind::Key},
-        {"background", Kind::Background},
-        {"foreground", Kind::Foreground},
-        {"answer", Kind::Answer},
-        {"shot", Kind::Shot},
-        {"quit", Kind::Quit},
-    }};
+    static constexpr std::array<std::pair<std::string_view, Kind>, 10> kinds { {
+        { "down", Kind::Down },
+        { "move", Kind::Move },
+        { "up", Kind::Up },
+        { "tap", Kind::Tap },
+        { "key", Kind::Key },
+        { "background", Kind::Background },
+        { "foreground", Kind::Foreground },
+        { "answer", Kind::Answer },
+        { "shot", Kind::Shot },
+        { "quit", Kind::Quit },
+    } };
     const std::string& name = words[2];
-    const auto* found = std::find_if(kinds.begin(), kinds.end(), [&](const auto& entry) { return entry.first == name; });
+    const auto* found
+        = std::find_if(kinds.begin(), kinds.end(), [&](const auto& entry) { return entry.first == name; });
     if (found == kinds.end()) {
         return "unknown command '" + name + "'";
     }
@@ -161,8 +161,8 @@ std::optional<std::string> parseLine(const Words& words, std::uint64_t previousF
         return "FRAME must be a whole number from 0 to " + std::to_string(ScriptParser::maxFrame);
     }
     if (command.frame < previousFrame) {
-        return "frame " + std::to_string(command.frame) + " comes before the frame of an earlier line (" +
-               std::to_string(previousFrame) + ")";
+        return "frame " + std::to_string(command.frame) + " comes before the frame of an earlier line ("
+            + std::to_string(previousFrame) + ")";
     }
     if (words.size() < 3) {
         return "a command must follow the frame";
@@ -210,7 +210,7 @@ ScriptParser::Result ScriptParser::parse(std::string_view text)
             reason = parseLine(words, previousFrame, command);
         }
         if (reason) {
-            return {{}, ScriptError{lineNumber, std::string(line), std::move(*reason)}};
+            return { {}, ScriptError { lineNumber, std::string(line), std::move(*reason) } };
         }
         previousFrame = command.frame;
         result.commands.push_back(std::move(command));
@@ -224,15 +224,15 @@ ScriptParser::Result ScriptParser::parseFile(const std::filesystem::path& path)
     const bool regular = std::filesystem::is_regular_file(path, error);
     const std::uintmax_t size = regular ? std::filesystem::file_size(path, error) : 0;
     if (!regular || error) {
-        return {{}, ScriptError{0, {}, "not a readable file"}};
+        return { {}, ScriptError { 0, {}, "not a readable file" } };
     }
     if (size > maxFileSize) {
-        return {{}, ScriptError{0, {}, "larger than " + std::to_string(maxFileSize) + " bytes"}};
+        return { {}, ScriptError { 0, {}, "larger than " + std::to_string(maxFileSize) + " bytes" } };
     }
     std::ifstream file(path, std::ios::binary);
     std::string contents(static_cast<std::size_t>(size), '\0');
     if (!file.read(contents.data(), static_cast<std::streamsize>(size))) {
-        return {{}, ScriptError{0, {}, "not a readable file"}};
+        return { {}, ScriptError { 0, {}, "not a readable file" } };
     }
     return parse(contents);
 }

@@ -7,7 +7,10 @@
 
 namespace yb {
 
-ScriptPlayer::ScriptPlayer(std::vector<ScriptCommand> commands) : m_commands(std::move(commands)) {}
+ScriptPlayer::ScriptPlayer(std::vector<ScriptCommand> commands)
+    : m_commands(std::move(commands))
+{
+}
 
 bool ScriptPlayer::playFrame(std::uint64_t frame, ScriptActions& actions)
 {
@@ -71,7 +74,7 @@ std::optional<std::uint64_t> ScriptPlayer::lastFrame() const
 bool ScriptPlayer::hasQuit() const
 {
     return std::any_of(m_commands.begin(), m_commands.end(),
-                       [](const ScriptCommand& command) { return command.kind == ScriptCommand::Kind::Quit; });
+        [](const ScriptCommand& command) { return command.kind == ScriptCommand::Kind::Quit; });
 }
 
 } // namespace yb

@@ -10,8 +10,8 @@ namespace yb {
 std::unique_ptr<HeadlessView> HeadlessView::create(int width, int height)
 {
     if (width <= 0 || height <= 0 || width > maxSide || height > maxSide) {
-        logTagged("platform", "headless view of %dx%d refused: each side must be 1 to %d pixels", width, height,
-                  maxSide);
+        logTagged(
+            "platform", "headless view of %dx%d refused: each side must be 1 to %d pixels", width, height, maxSide);
         return nullptr;
     }
     // The same pixel format a desktop window surface has, so screenshots match.
@@ -29,9 +29,9 @@ std::unique_ptr<HeadlessView> HeadlessView::create(int width, int height)
 }
 
 HeadlessView::HeadlessView(Key, SdlSurfacePtr surface, SdlRendererPtr sdlRenderer)
-    : m_surface(std::move(surface)),
-      m_sdlRenderer(std::move(sdlRenderer)),
-      m_renderer(std::make_unique<Renderer>(m_sdlRenderer.get()))
+    : m_surface(std::move(surface))
+    , m_sdlRenderer(std::move(sdlRenderer))
+    , m_renderer(std::make_unique<Renderer>(m_sdlRenderer.get()))
 {
 }
 
@@ -39,7 +39,7 @@ HeadlessView::~HeadlessView() = default;
 
 Size HeadlessView::frameSize() const
 {
-    return {static_cast<float>(m_surface->w), static_cast<float>(m_surface->h)};
+    return { static_cast<float>(m_surface->w), static_cast<float>(m_surface->h) };
 }
 
 std::optional<Color4B> HeadlessView::pixelAt(int x, int y) const
@@ -48,7 +48,8 @@ std::optional<Color4B> HeadlessView::pixelAt(int x, int y) const
         return std::nullopt;
     }
     SDL_RenderFlush(m_sdlRenderer.get());
-    const auto* row = static_cast<const std::uint8_t*>(m_surface->pixels) + static_cast<std::ptrdiff_t>(y) * m_surface->pitch;
+    const auto* row
+        = static_cast<const std::uint8_t*>(m_surface->pixels) + static_cast<std::ptrdiff_t>(y) * m_surface->pitch;
     std::uint32_t value = 0;
     std::memcpy(&value, row + static_cast<std::ptrdiff_t>(x) * 4, sizeof value);
     Color4B color;

@@ -30,7 +30,7 @@ public:
 
     [[nodiscard]] Size frameSize() const override;
     [[nodiscard]] std::string name() const override { return "headless"; }
-    void pumpEvents(InputRouter&) override {}
+    void pumpEvents(InputRouter&) override { }
     [[nodiscard]] Renderer& renderer() override { return *m_renderer; }
 
     /// The colour of pixel (x, y) of the last frame, origin top-left; nothing
@@ -38,7 +38,7 @@ public:
     [[nodiscard]] std::optional<Color4B> pixelAt(int x, int y) const;
 
 protected:
-    void present() override {}
+    void present() override { }
 
 private:
     // Declared in the order they depend on each other; destroyed in reverse.

@@ -17,7 +17,7 @@ class Renderer;
 class PlatformView : public View {
 public:
     /// The colour behind everything the scene draws.
-    static constexpr Color4B clearColor{0, 0, 0, 255};
+    static constexpr Color4B clearColor { 0, 0, 0, 255 };
 
     /// Clears, draws the scene's tree, writes the screenshots asked for and
     /// shows the frame.

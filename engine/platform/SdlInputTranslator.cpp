@@ -126,8 +126,8 @@ KeyCode SdlInputTranslator::keyFor(SDL_Keycode key)
 
 Vec2 SdlInputTranslator::designPoint(int x, int y, const Surface& surface)
 {
-    const Vec2 pixel = ScreenMapping::pixelFromWindow(Vec2(static_cast<float>(x), static_cast<float>(y)),
-                                                      surface.windowUnits, surface.framePixels);
+    const Vec2 pixel = ScreenMapping::pixelFromWindow(
+        Vec2(static_cast<float>(x), static_cast<float>(y)), surface.windowUnits, surface.framePixels);
     return ScreenMapping::designFromPixel(pixel, surface.framePixels, surface.fit);
 }
 

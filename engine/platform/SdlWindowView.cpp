@@ -56,8 +56,7 @@ std::unique_ptr<SdlWindowView> SdlWindowView::create(const Options& options)
         return nullptr;
     }
     SdlWindowPtr window(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                         options.width, options.height,
-                                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+        options.width, options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window) {
         logTagged("platform", "window of %dx%d not opened: %s", options.width, options.height, SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -75,12 +74,12 @@ std::unique_ptr<SdlWindowView> SdlWindowView::create(const Options& options)
 }
 
 SdlWindowView::SdlWindowView(Key, SdlWindowPtr window, SdlRendererPtr sdlRenderer, bool software)
-    : m_window(std::move(window)),
-      m_sdlRenderer(std::move(sdlRenderer)),
-      m_renderer(std::make_unique<Renderer>(m_sdlRenderer.get())),
-      m_software(software)
+    : m_window(std::move(window))
+    , m_sdlRenderer(std::move(sdlRenderer))
+    , m_renderer(std::make_unique<Renderer>(m_sdlRenderer.get()))
+    , m_software(software)
 {
-    SDL_RendererInfo info{};
+    SDL_RendererInfo info {};
     SDL_GetRendererInfo(m_sdlRenderer.get(), &info);
     const Size frame = frameSize();
     logTagged("platform", "window %gx%g pixels, renderer %s", frame.width, frame.height, info.name);
@@ -100,7 +99,7 @@ Size SdlWindowView::frameSize() const
     int width = 0;
     int height = 0;
     SDL_GetRendererOutputSize(m_sdlRenderer.get(), &width, &height);
-    return {static_cast<float>(width), static_cast<float>(height)};
+    return { static_cast<float>(width), static_cast<float>(height) };
 }
 
 void SdlWindowView::pumpEvents(InputRouter& router)
@@ -149,7 +148,7 @@ SdlInputTranslator::Surface SdlWindowView::surfaceNow() const
     int width = 0;
     int height = 0;
     SDL_GetWindowSize(m_window.get(), &width, &height);
-    return {frameSize(), {static_cast<float>(width), static_cast<float>(height)}, Director::instance().getFit()};
+    return { frameSize(), { static_cast<float>(width), static_cast<float>(height) }, Director::instance().getFit() };
 }
 
 } // namespace yb

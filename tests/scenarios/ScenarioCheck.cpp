@@ -82,8 +82,8 @@ int main(int argc, char** argv)
                 ok = false;
             }
         } else if (arg == "--pixel" && left >= 4) {
-            ok = checkPixel(args[i + 1], std::atoi(args[i + 2].c_str()), std::atoi(args[i + 3].c_str()), args[i + 4]) &&
-                 ok;
+            ok = checkPixel(args[i + 1], std::atoi(args[i + 2].c_str()), std::atoi(args[i + 3].c_str()), args[i + 4])
+                && ok;
             i += 4;
         } else {
             std::cerr << "scenario_check: bad argument '" << arg << "'\n";

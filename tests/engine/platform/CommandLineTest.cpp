@@ -10,9 +10,9 @@ using Args = std::vector<std::string>;
 TEST(CommandLine, ReadsEveryRunOption)
 {
     const CommandLine line = CommandLine::parse(
-        {"--headless", "--script", "demo.script", "--frames=120", "--size", "1080x2340", "--seed", "42",
-         "--data-dir", "data", "--log", "run.log", "--host", "scripted", "--ranking-server", "https://rank.test/api",
-         "--attribution-server=http://attr.test", "--content-server", "https://cdn.test", "--demo"});
+        { "--headless", "--script", "demo.script", "--frames=120", "--size", "1080x2340", "--seed", "42", "--data-dir",
+            "data", "--log", "run.log", "--host", "scripted", "--ranking-server", "https://rank.test/api",
+            "--attribution-server=http://attr.test", "--content-server", "https://cdn.test", "--demo" });
     ASSERT_EQ(line.action, CommandLine::Action::Run) << line.error;
     const RunnerOptions& o = line.options;
     EXPECT_TRUE(o.headless);
@@ -43,16 +43,16 @@ TEST(CommandLine, DefaultsAreAWindowedRunWithNothingOverridden)
 
 TEST(CommandLine, SettingsHandsOnTheRestUntouched)
 {
-    const CommandLine line = CommandLine::parse({"settings", "--data-dir", "d", "set", "k", "int", "--frames"});
+    const CommandLine line = CommandLine::parse({ "settings", "--data-dir", "d", "set", "k", "int", "--frames" });
     ASSERT_EQ(line.action, CommandLine::Action::Settings);
-    EXPECT_EQ(line.settingsArgs, (Args{"--data-dir", "d", "set", "k", "int", "--frames"}));
+    EXPECT_EQ(line.settingsArgs, (Args { "--data-dir", "d", "set", "k", "int", "--frames" }));
 }
 
 TEST(CommandLine, HelpAndVersion)
 {
-    EXPECT_EQ(CommandLine::parse({"--frames", "3", "--help"}).action, CommandLine::Action::Help);
-    EXPECT_EQ(CommandLine::parse({"-h"}).action, CommandLine::Action::Help);
-    EXPECT_EQ(CommandLine::parse({"--version"}).action, CommandLine::Action::Version);
+    EXPECT_EQ(CommandLine::parse({ "--frames", "3", "--help" }).action, CommandLine::Action::Help);
+    EXPECT_EQ(CommandLine::parse({ "-h" }).action, CommandLine::Action::Help);
+    EXPECT_EQ(CommandLine::parse({ "--version" }).action, CommandLine::Action::Version);
     EXPECT_NE(CommandLine::usage().find("--script FILE"), std::string::npos);
 }
 
@@ -61,7 +61,7 @@ struct BadArgs {
     const char* errorPart;
 };
 
-class BadCommandLine : public ::testing::TestWithParam<BadArgs> {};
+class BadCommandLine : public ::testing::TestWithParam<BadArgs> { };
 
 TEST_P(BadCommandLine, IsAnErrorSayingWhatIsWrong)
 {
@@ -70,27 +70,18 @@ TEST_P(BadCommandLine, IsAnErrorSayingWhatIsWrong)
     EXPECT_NE(line.error.find(GetParam().errorPart), std::string::npos) << line.error;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Args, BadCommandLine,
-    ::testing::Values(BadArgs{{"--fullscreen"}, "unknown argument '--fullscreen'"},
-                      BadArgs{{"demo.script"}, "unknown argument"},
-                      BadArgs{{"--headless=1"}, "unknown argument"},
-                      BadArgs{{"--script"}, "--script needs a value"},
-                      BadArgs{{"--script="}, "--script takes a path"},
-                      BadArgs{{"--frames", "0"}, "--frames"},
-                      BadArgs{{"--frames", "-3"}, "--frames"},
-                      BadArgs{{"--frames", "ten"}, "--frames"},
-                      BadArgs{{"--size", "1080"}, "WIDTHxHEIGHT"},
-                      BadArgs{{"--size", "1080x"}, "WIDTHxHEIGHT"},
-                      BadArgs{{"--size", "x1920"}, "WIDTHxHEIGHT"},
-                      BadArgs{{"--size", "1080X1920"}, "WIDTHxHEIGHT"},
-                      BadArgs{{"--size", "0x1920"}, "each side"},
-                      BadArgs{{"--size", "100000x1920"}, "each side"},
-                      BadArgs{{"--seed", "4294967296"}, "--seed"},
-                      BadArgs{{"--seed", "-1"}, "--seed"},
-                      BadArgs{{"--host", "friendly"}, "default or scripted"},
-                      BadArgs{{"--ranking-server", "ftp://x"}, "http:// or https://"},
-                      BadArgs{{"--content-server", "file:///etc/passwd"}, "http:// or https://"}));
+INSTANTIATE_TEST_SUITE_P(Args, BadCommandLine,
+    ::testing::Values(BadArgs { { "--fullscreen" }, "unknown argument '--fullscreen'" },
+        BadArgs { { "demo.script" }, "unknown argument" }, BadArgs { { "--headless=1" }, "unknown argument" },
+        BadArgs { { "--script" }, "--script needs a value" }, BadArgs { { "--script=" }, "--script takes a path" },
+        BadArgs { { "--frames", "0" }, "--frames" }, BadArgs { { "--frames", "-3" }, "--frames" },
+        BadArgs { { "--frames", "ten" }, "--frames" }, BadArgs { { "--size", "1080" }, "WIDTHxHEIGHT" },
+        BadArgs { { "--size", "1080x" }, "WIDTHxHEIGHT" }, BadArgs { { "--size", "x1920" }, "WIDTHxHEIGHT" },
+        BadArgs { { "--size", "1080X1920" }, "WIDTHxHEIGHT" }, BadArgs { { "--size", "0x1920" }, "each side" },
+        BadArgs { { "--size", "100000x1920" }, "each side" }, BadArgs { { "--seed", "4294967296" }, "--seed" },
+        BadArgs { { "--seed", "-1" }, "--seed" }, BadArgs { { "--host", "friendly" }, "default or scripted" },
+        BadArgs { { "--ranking-server", "ftp://x" }, "http:// or https://" },
+        BadArgs { { "--content-server", "file:///etc/passwd" }, "http:// or https://" }));
 
 } // namespace
 } // namespace yb

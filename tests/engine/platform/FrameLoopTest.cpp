@@ -32,7 +32,7 @@ protected:
         m_view = view.get();
         Director& director = Director::instance();
         director.setView(std::move(view));
-        director.setDesignResolution({1242, 2208});
+        director.setDesignResolution({ 1242, 2208 });
         Scene* scene = Scene::create();
         m_counter = Node::create();
         m_counter->schedule([this](float) { ++m_updates; }, 0, "count");

@@ -1,5 +1,5 @@
-#include "ViewTestSupport.h"
 #include "platform/HeadlessView.h"
+#include "ViewTestSupport.h"
 #include "platform/ScreenMapping.h"
 #include "scene/Director.h"
 
@@ -10,7 +10,7 @@ namespace {
 
 using namespace yb::testing;
 
-constexpr Size design{1242, 2208};
+constexpr Size design { 1242, 2208 };
 
 class HeadlessViewTest : public ::testing::TestWithParam<Size> {
 protected:
@@ -33,7 +33,7 @@ protected:
     [[nodiscard]] std::pair<int, int> pixelOf(Vec2 point) const
     {
         const Vec2 pixel = ScreenMapping::pixelFromDesign(point, m_view->frameSize(), Director::instance().getFit());
-        return {static_cast<int>(pixel.x), static_cast<int>(pixel.y)};
+        return { static_cast<int>(pixel.x), static_cast<int>(pixel.y) };
     }
     [[nodiscard]] std::optional<Color4B> shown(Vec2 point) const
     {
@@ -47,12 +47,12 @@ protected:
 
 TEST_P(HeadlessViewTest, DrawsTheSceneWhereTheFitPutsIt)
 {
-    EXPECT_EQ(shown({20, 2190}), backdrop);
-    EXPECT_EQ(shown({patchRect.minX() + 100, patchRect.minY() + 100}), patch);
+    EXPECT_EQ(shown({ 20, 2190 }), backdrop);
+    EXPECT_EQ(shown({ patchRect.minX() + 100, patchRect.minY() + 100 }), patch);
     // Just outside the patch's corner the backdrop shows: y is up, not down.
-    EXPECT_EQ(shown({patchRect.maxX() + 8, patchRect.maxY() + 8}), backdrop);
-    EXPECT_EQ(shown({spriteCentre.x - 16, spriteCentre.y}), spriteLeft);
-    EXPECT_EQ(shown({spriteCentre.x + 16, spriteCentre.y}), spriteRight);
+    EXPECT_EQ(shown({ patchRect.maxX() + 8, patchRect.maxY() + 8 }), backdrop);
+    EXPECT_EQ(shown({ spriteCentre.x - 16, spriteCentre.y }), spriteLeft);
+    EXPECT_EQ(shown({ spriteCentre.x + 16, spriteCentre.y }), spriteRight);
     EXPECT_EQ(m_view->pixelAt(-1, 0), std::nullopt);
 }
 
@@ -62,27 +62,27 @@ TEST_P(HeadlessViewTest, AScreenshotHoldsTheSamePixels)
     ASSERT_TRUE(m_view->saveScreenshot(file.string()));
     int width = 0;
     int height = 0;
-    const auto [x, y] = pixelOf({spriteCentre.x + 16, spriteCentre.y});
+    const auto [x, y] = pixelOf({ spriteCentre.x + 16, spriteCentre.y });
     EXPECT_EQ(pngPixel(file, x, y, &width, &height), spriteRight);
     EXPECT_EQ(width, static_cast<int>(GetParam().width));
     EXPECT_EQ(height, static_cast<int>(GetParam().height));
-    const auto [px, py] = pixelOf({patchRect.minX() + 100, patchRect.minY() + 100});
+    const auto [px, py] = pixelOf({ patchRect.minX() + 100, patchRect.minY() + 100 });
     EXPECT_EQ(pngPixel(file, px, py), patch);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HeadlessViewTest, ::testing::Values(Size(1080, 1920), Size(1080, 2340)));
 
-class HeadlessShotTest : public HeadlessViewTest {};
+class HeadlessShotTest : public HeadlessViewTest { };
 
 TEST_P(HeadlessShotTest, ARequestedShotShowsTheFrameItWasAskedFor)
 {
     // Changed before the frame: the shot must show the change, not the previous frame.
-    Director::instance().getRunningScene()->getChildren().front()->setColor({200, 100, 50});
+    Director::instance().getRunningScene()->getChildren().front()->setColor({ 200, 100, 50 });
     const std::filesystem::path file = m_dir.path() / "next.png";
     m_view->requestScreenshot(file.string());
     Director::instance().mainLoop(1.0f / 60);
     ASSERT_TRUE(std::filesystem::exists(file));
-    const auto [x, y] = pixelOf({20, 2190});
+    const auto [x, y] = pixelOf({ 20, 2190 });
     EXPECT_EQ(pngPixel(file, x, y), Color4B(200, 100, 50, 255));
 }
 
@@ -90,12 +90,12 @@ TEST_P(HeadlessShotTest, InTheBackgroundAShotShowsTheLastDrawnFrame)
 {
     Director& director = Director::instance();
     director.stopAnimation();
-    director.getRunningScene()->getChildren().front()->setColor({200, 100, 50});
+    director.getRunningScene()->getChildren().front()->setColor({ 200, 100, 50 });
     const std::filesystem::path file = m_dir.path() / "away.png";
     m_view->requestScreenshot(file.string());
     director.mainLoop(1.0f / 60);
     m_view->frameFinished();
-    const auto [x, y] = pixelOf({20, 2190});
+    const auto [x, y] = pixelOf({ 20, 2190 });
     EXPECT_EQ(pngPixel(file, x, y), backdrop);
     EXPECT_EQ(m_view->failedScreenshots(), 0);
 }
@@ -116,7 +116,7 @@ struct BadSize {
     int height;
 };
 
-class HeadlessViewRefuses : public ::testing::TestWithParam<BadSize> {};
+class HeadlessViewRefuses : public ::testing::TestWithParam<BadSize> { };
 
 TEST_P(HeadlessViewRefuses, SizesOutOfRange)
 {
@@ -124,8 +124,8 @@ TEST_P(HeadlessViewRefuses, SizesOutOfRange)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, HeadlessViewRefuses,
-                         ::testing::Values(BadSize{0, 100}, BadSize{100, 0}, BadSize{-5, 100},
-                                           BadSize{HeadlessView::maxSide + 1, 100}));
+    ::testing::Values(
+        BadSize { 0, 100 }, BadSize { 100, 0 }, BadSize { -5, 100 }, BadSize { HeadlessView::maxSide + 1, 100 }));
 
 } // namespace
 } // namespace yb

@@ -1,6 +1,6 @@
+#include "platform/InputRouter.h"
 #include "events/EventDispatcher.h"
 #include "events/EventListener.h"
-#include "platform/InputRouter.h"
 #include "scene/Application.h"
 #include "scene/Director.h"
 
@@ -60,14 +60,14 @@ TEST_F(InputRouterTest, TouchesAndKeysReachTheDispatcherListeners)
     dispatcher.addListenerWithFixedPriority(touch, 1);
     dispatcher.addListenerWithFixedPriority(key, 1);
 
-    m_router.deliver(InputEvent::touch(TouchPhase::Began, {10, 20}));
-    m_router.touch(TouchPhase::Ended, {30, 40});
+    m_router.deliver(InputEvent::touch(TouchPhase::Began, { 10, 20 }));
+    m_router.touch(TouchPhase::Ended, { 30, 40 });
     m_router.keyStroke(KeyCode::Back);
 
     ASSERT_EQ(touches.size(), 2u);
     EXPECT_EQ(touches[0], std::pair(TouchPhase::Began, Vec2(10, 20)));
     EXPECT_EQ(touches[1], std::pair(TouchPhase::Ended, Vec2(30, 40)));
-    EXPECT_EQ(keys, (std::vector<std::pair<KeyCode, bool>>{{KeyCode::Back, true}, {KeyCode::Back, false}}));
+    EXPECT_EQ(keys, (std::vector<std::pair<KeyCode, bool>> { { KeyCode::Back, true }, { KeyCode::Back, false } }));
 }
 
 TEST_F(InputRouterTest, QuitAsksTheSceneDriverToEnd)

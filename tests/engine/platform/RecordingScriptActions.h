@@ -13,7 +13,7 @@ class RecordingScriptActions final : public ScriptActions {
 public:
     void touch(TouchPhase phase, Vec2 location) override
     {
-        static constexpr const char* names[] = {"began", "moved", "ended", "cancelled"};
+        static constexpr const char* names[] = { "began", "moved", "ended", "cancelled" };
         record() << names[static_cast<int>(phase)] << ' ' << location.x << ' ' << location.y;
     }
     void keyStroke(KeyCode key) override { record() << "key " << static_cast<int>(key); }

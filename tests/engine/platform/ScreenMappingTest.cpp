@@ -5,7 +5,7 @@
 namespace yb {
 namespace {
 
-constexpr Size design{1242, 2208};
+constexpr Size design { 1242, 2208 };
 
 struct MappingCase {
     Size frame;
@@ -13,7 +13,7 @@ struct MappingCase {
     Vec2 expected;
 };
 
-class PixelToDesign : public ::testing::TestWithParam<MappingCase> {};
+class PixelToDesign : public ::testing::TestWithParam<MappingCase> { };
 
 TEST_P(PixelToDesign, FollowsTheFixedHeightFitWithYUp)
 {
@@ -30,33 +30,33 @@ TEST_P(PixelToDesign, FollowsTheFixedHeightFitWithYUp)
 // 1080 x 1920 shows exactly 1242 x 2208; 1080 x 2340 shows 1020 x 2208 at
 // a scale of 2340 / 2208, so its right edge is 1080 / (2340 / 2208) units in.
 INSTANTIATE_TEST_SUITE_P(Screens, PixelToDesign,
-                         ::testing::Values(MappingCase{{1080, 1920}, {0, 1920}, {0, 0}},
-                                           MappingCase{{1080, 1920}, {1080, 0}, {1242, 2208}},
-                                           MappingCase{{1080, 1920}, {540, 960}, {621, 1104}},
-                                           MappingCase{{1080, 1920}, {108, 1728}, {124.2f, 220.8f}},
-                                           MappingCase{{1080, 2340}, {0, 2340}, {0, 0}},
-                                           MappingCase{{1080, 2340}, {1080, 0}, {1019.0769f, 2208}},
-                                           MappingCase{{1080, 2340}, {540, 1170}, {509.5385f, 1104}},
-                                           MappingCase{{540, 960}, {270, 0}, {621, 2208}}));
+    ::testing::Values(MappingCase { { 1080, 1920 }, { 0, 1920 }, { 0, 0 } },
+        MappingCase { { 1080, 1920 }, { 1080, 0 }, { 1242, 2208 } },
+        MappingCase { { 1080, 1920 }, { 540, 960 }, { 621, 1104 } },
+        MappingCase { { 1080, 1920 }, { 108, 1728 }, { 124.2f, 220.8f } },
+        MappingCase { { 1080, 2340 }, { 0, 2340 }, { 0, 0 } },
+        MappingCase { { 1080, 2340 }, { 1080, 0 }, { 1019.0769f, 2208 } },
+        MappingCase { { 1080, 2340 }, { 540, 1170 }, { 509.5385f, 1104 } },
+        MappingCase { { 540, 960 }, { 270, 0 }, { 621, 2208 } }));
 
 TEST(ScreenMapping, FitsTheVisibleWidthOfBothScreens)
 {
-    EXPECT_EQ(ViewFit::fixedHeight({1080, 1920}, design).visibleSize, Size(1242, 2208));
-    EXPECT_EQ(ViewFit::fixedHeight({1080, 2340}, design).visibleSize, Size(1020, 2208));
+    EXPECT_EQ(ViewFit::fixedHeight({ 1080, 1920 }, design).visibleSize, Size(1242, 2208));
+    EXPECT_EQ(ViewFit::fixedHeight({ 1080, 2340 }, design).visibleSize, Size(1020, 2208));
 }
 
 TEST(ScreenMapping, ScalesWindowUnitsToDrawablePixels)
 {
     // A high-density window reports the mouse in units of half a pixel.
-    const Vec2 pixel = ScreenMapping::pixelFromWindow({270, 480}, {540, 960}, {1080, 1920});
+    const Vec2 pixel = ScreenMapping::pixelFromWindow({ 270, 480 }, { 540, 960 }, { 1080, 1920 });
     EXPECT_EQ(pixel, Vec2(540, 960));
-    EXPECT_EQ(ScreenMapping::pixelFromWindow({3, 4}, {0, 0}, {1080, 1920}), Vec2(3, 4));
+    EXPECT_EQ(ScreenMapping::pixelFromWindow({ 3, 4 }, { 0, 0 }, { 1080, 1920 }), Vec2(3, 4));
 }
 
 TEST(ScreenMapping, AZeroHeightFrameMapsToTheOrigin)
 {
-    const ViewFit fit = ViewFit::fixedHeight({0, 0}, design);
-    const Vec2 point = ScreenMapping::designFromPixel({10, 10}, {0, 0}, fit);
+    const ViewFit fit = ViewFit::fixedHeight({ 0, 0 }, design);
+    const Vec2 point = ScreenMapping::designFromPixel({ 10, 10 }, { 0, 0 }, fit);
     EXPECT_TRUE(std::isfinite(point.x) && std::isfinite(point.y));
 }
 

@@ -21,7 +21,7 @@ struct ValidCase {
     std::vector<std::string> args = {};
 };
 
-class ValidLine : public ::testing::TestWithParam<ValidCase> {};
+class ValidLine : public ::testing::TestWithParam<ValidCase> { };
 
 TEST_P(ValidLine, ReadsAsOneCommand)
 {
@@ -39,25 +39,23 @@ TEST_P(ValidLine, ReadsAsOneCommand)
     EXPECT_EQ(command.line, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Commands, ValidLine,
-    ::testing::Values(ValidCase{"at 30 down 621 900        # touch began", 30, Kind::Down, {621, 900}},
-                      ValidCase{"at 35 move 400 1200", 35, Kind::Move, {400, 1200}},
-                      ValidCase{"at 40 up 400.5 -12.25", 40, Kind::Up, {400.5f, -12.25f}},
-                      ValidCase{"\tat 50   tap 621 900\r", 50, Kind::Tap, {621, 900}},
-                      ValidCase{"at 60 key back", 60, Kind::Key, {}, KeyCode::Back},
-                      ValidCase{"at 61 key enter", 61, Kind::Key, {}, KeyCode::Enter},
-                      ValidCase{"at 70 background", 70, Kind::Background, {}},
-                      ValidCase{"at 80 foreground", 80, Kind::Foreground, {}},
-                      ValidCase{"at 90 answer vidRequestcb 1   # a host answer", 90, Kind::Answer, {}, KeyCode::Unknown,
-                                "vidRequestcb", {"1"}},
-                      ValidCase{"at 91 answer loginCb", 91, Kind::Answer, {}, KeyCode::Unknown, "loginCb", {}},
-                      ValidCase{R"(at 92 answer nameCb "Ann # Lee" "say \"hi\"" a\b)", 92, Kind::Answer, {},
-                                KeyCode::Unknown, "nameCb", {"Ann # Lee", R"(say "hi")", R"(a\b)"}},
-                      ValidCase{"at 100 shot board.png     # screenshot", 100, Kind::Shot, {}, KeyCode::Unknown,
-                                "board.png"},
-                      ValidCase{"at 101 shot \"my board.png\"", 101, Kind::Shot, {}, KeyCode::Unknown, "my board.png"},
-                      ValidCase{"at 0 quit", 0, Kind::Quit, {}}));
+INSTANTIATE_TEST_SUITE_P(Commands, ValidLine,
+    ::testing::Values(ValidCase { "at 30 down 621 900        # touch began", 30, Kind::Down, { 621, 900 } },
+        ValidCase { "at 35 move 400 1200", 35, Kind::Move, { 400, 1200 } },
+        ValidCase { "at 40 up 400.5 -12.25", 40, Kind::Up, { 400.5f, -12.25f } },
+        ValidCase { "\tat 50   tap 621 900\r", 50, Kind::Tap, { 621, 900 } },
+        ValidCase { "at 60 key back", 60, Kind::Key, {}, KeyCode::Back },
+        ValidCase { "at 61 key enter", 61, Kind::Key, {}, KeyCode::Enter },
+        ValidCase { "at 70 background", 70, Kind::Background, {} },
+        ValidCase { "at 80 foreground", 80, Kind::Foreground, {} },
+        ValidCase { "at 90 answer vidRequestcb 1   # a host answer", 90, Kind::Answer, {}, KeyCode::Unknown,
+            "vidRequestcb", { "1" } },
+        ValidCase { "at 91 answer loginCb", 91, Kind::Answer, {}, KeyCode::Unknown, "loginCb", {} },
+        ValidCase { R"(at 92 answer nameCb "Ann # Lee" "say \"hi\"" a\b)", 92, Kind::Answer, {}, KeyCode::Unknown,
+            "nameCb", { "Ann # Lee", R"(say "hi")", R"(a\b)" } },
+        ValidCase { "at 100 shot board.png     # screenshot", 100, Kind::Shot, {}, KeyCode::Unknown, "board.png" },
+        ValidCase { "at 101 shot \"my board.png\"", 101, Kind::Shot, {}, KeyCode::Unknown, "my board.png" },
+        ValidCase { "at 0 quit", 0, Kind::Quit, {} }));
 
 struct BadCase {
     const char* script;
@@ -65,7 +63,7 @@ struct BadCase {
     const char* reasonPart;
 };
 
-class MalformedScript : public ::testing::TestWithParam<BadCase> {};
+class MalformedScript : public ::testing::TestWithParam<BadCase> { };
 
 TEST_P(MalformedScript, IsRefusedNamingTheLine)
 {
@@ -82,37 +80,23 @@ TEST_P(MalformedScript, IsRefusedNamingTheLine)
     EXPECT_FALSE(result.error->text.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, MalformedScript,
-    ::testing::Values(BadCase{"tap 1 2", 1, "starts with 'at FRAME'"},
-                      BadCase{"# fine\n\nat 5 tap 1 2\nat", 4, "FRAME"},
-                      BadCase{"at x tap 1 2", 1, "FRAME"},
-                      BadCase{"at -1 tap 1 2", 1, "FRAME"},
-                      BadCase{"at 1.5 tap 1 2", 1, "FRAME"},
-                      BadCase{"at 1000000001 quit", 1, "FRAME"},
-                      BadCase{"at 99999999999999999999999 quit", 1, "FRAME"},
-                      BadCase{"at 5", 1, "command must follow"},
-                      BadCase{"at 5 jump 1 2", 1, "unknown command 'jump'"},
-                      BadCase{"at 5 TAP 1 2", 1, "unknown command"},
-                      BadCase{"at 5 tap 1", 1, "takes X and Y"},
-                      BadCase{"at 5 tap 1 2 3", 1, "takes X and Y"},
-                      BadCase{"at 5 down one 2", 1, "numbers"},
-                      BadCase{"at 5 move 1 2px", 1, "numbers"},
-                      BadCase{"at 5 up nan 2", 1, "numbers"},
-                      BadCase{"at 5 tap inf 2", 1, "numbers"},
-                      BadCase{"at 5 tap 1e7 2", 1, "out of range"},
-                      BadCase{"at 5 key", 1, "one key name"},
-                      BadCase{"at 5 key escape", 1, "unknown key"},
-                      BadCase{"at 5 key back now", 1, "one key name"},
-                      BadCase{"at 5 background now", 1, "no arguments"},
-                      BadCase{"at 5 foreground 1", 1, "no arguments"},
-                      BadCase{"at 5 quit now", 1, "no arguments"},
-                      BadCase{"at 5 answer", 1, "callback name"},
-                      BadCase{"at 5 answer \"\"", 1, "callback name"},
-                      BadCase{"at 5 shot", 1, "one file name"},
-                      BadCase{"at 5 shot a.png b.png", 1, "one file name"},
-                      BadCase{"at 5 answer cb \"open", 1, "unterminated quote"},
-                      BadCase{"at 10 tap 1 2\nat 9 tap 1 2", 2, "comes before"}));
+INSTANTIATE_TEST_SUITE_P(Lines, MalformedScript,
+    ::testing::Values(BadCase { "tap 1 2", 1, "starts with 'at FRAME'" },
+        BadCase { "# fine\n\nat 5 tap 1 2\nat", 4, "FRAME" }, BadCase { "at x tap 1 2", 1, "FRAME" },
+        BadCase { "at -1 tap 1 2", 1, "FRAME" }, BadCase { "at 1.5 tap 1 2", 1, "FRAME" },
+        BadCase { "at 1000000001 quit", 1, "FRAME" }, BadCase { "at 99999999999999999999999 quit", 1, "FRAME" },
+        BadCase { "at 5", 1, "command must follow" }, BadCase { "at 5 jump 1 2", 1, "unknown command 'jump'" },
+        BadCase { "at 5 TAP 1 2", 1, "unknown command" }, BadCase { "at 5 tap 1", 1, "takes X and Y" },
+        BadCase { "at 5 tap 1 2 3", 1, "takes X and Y" }, BadCase { "at 5 down one 2", 1, "numbers" },
+        BadCase { "at 5 move 1 2px", 1, "numbers" }, BadCase { "at 5 up nan 2", 1, "numbers" },
+        BadCase { "at 5 tap inf 2", 1, "numbers" }, BadCase { "at 5 tap 1e7 2", 1, "out of range" },
+        BadCase { "at 5 key", 1, "one key name" }, BadCase { "at 5 key escape", 1, "unknown key" },
+        BadCase { "at 5 key back now", 1, "one key name" }, BadCase { "at 5 background now", 1, "no arguments" },
+        BadCase { "at 5 foreground 1", 1, "no arguments" }, BadCase { "at 5 quit now", 1, "no arguments" },
+        BadCase { "at 5 answer", 1, "callback name" }, BadCase { "at 5 answer \"\"", 1, "callback name" },
+        BadCase { "at 5 shot", 1, "one file name" }, BadCase { "at 5 shot a.png b.png", 1, "one file name" },
+        BadCase { "at 5 answer cb \"open", 1, "unterminated quote" },
+        BadCase { "at 10 tap 1 2\nat 9 tap 1 2", 2, "comes before" }));
 
 TEST(ScriptParser, CommentsAndBlankLinesAreSkippedAndLinesNumbered)
 {

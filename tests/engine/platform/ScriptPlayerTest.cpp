@@ -1,6 +1,6 @@
+#include "ScriptPlayer.h"
 #include "RecordingScriptActions.h"
 #include "ScriptParser.h"
-#include "ScriptPlayer.h"
 
 #include <gtest/gtest.h>
 
@@ -39,10 +39,10 @@ TEST(ScriptPlayer, CarriesOutEachCommandAtItsFrameInScriptOrder)
                                     "at 9 shot a.png\n");
     testing::RecordingScriptActions actions;
     EXPECT_EQ(playUpTo(player, actions, 20), -1);
-    EXPECT_EQ(actions.lines(), (std::vector<std::string>{
-                                   "2: began 10 20", "2: moved 30 40", "3: ended 30 40", "5: began 1 2",
-                                   "5: ended 1 2", "6: key 1", "7: background", "8: foreground",
-                                   "9: answer vidRequestcb 1", "9: shot a.png"}));
+    EXPECT_EQ(actions.lines(),
+        (std::vector<std::string> { "2: began 10 20", "2: moved 30 40", "3: ended 30 40", "5: began 1 2",
+            "5: ended 1 2", "6: key 1", "7: background", "8: foreground", "9: answer vidRequestcb 1",
+            "9: shot a.png" }));
     EXPECT_TRUE(player.isFinished());
     EXPECT_EQ(player.lastFrame(), 9u);
     EXPECT_FALSE(player.hasQuit());
@@ -54,7 +54,7 @@ TEST(ScriptPlayer, QuitStopsAtItsFrameAndSkipsWhatFollows)
     EXPECT_TRUE(player.hasQuit());
     testing::RecordingScriptActions actions;
     EXPECT_EQ(playUpTo(player, actions, 20), 4);
-    EXPECT_EQ(actions.lines(), std::vector<std::string>{"4: shot before.png"});
+    EXPECT_EQ(actions.lines(), std::vector<std::string> { "4: shot before.png" });
     EXPECT_TRUE(player.isFinished());
 }
 

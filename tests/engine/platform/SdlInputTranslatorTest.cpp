@@ -8,11 +8,12 @@ namespace {
 using Kind = InputEvent::Kind;
 
 /// A high-density window: 540 x 960 window units over 1080 x 1920 pixels.
-const SdlInputTranslator::Surface surface{{1080, 1920}, {540, 960}, ViewFit::fixedHeight({1080, 1920}, {1242, 2208})};
+const SdlInputTranslator::Surface surface { { 1080, 1920 }, { 540, 960 },
+    ViewFit::fixedHeight({ 1080, 1920 }, { 1242, 2208 }) };
 
 SDL_Event mouseButton(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT)
 {
-    SDL_Event event{};
+    SDL_Event event {};
     event.type = type;
     event.button.button = button;
     event.button.x = x;
@@ -22,7 +23,7 @@ SDL_Event mouseButton(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT)
 
 SDL_Event mouseMotion(int x, int y)
 {
-    SDL_Event event{};
+    SDL_Event event {};
     event.type = SDL_MOUSEMOTION;
     event.motion.x = x;
     event.motion.y = y;
@@ -31,7 +32,7 @@ SDL_Event mouseMotion(int x, int y)
 
 SDL_Event key(Uint32 type, SDL_Keycode sym, Uint8 repeat = 0)
 {
-    SDL_Event event{};
+    SDL_Event event {};
     event.type = type;
     event.key.keysym.sym = sym;
     event.key.repeat = repeat;
@@ -40,7 +41,7 @@ SDL_Event key(Uint32 type, SDL_Keycode sym, Uint8 repeat = 0)
 
 SDL_Event window(SDL_WindowEventID id)
 {
-    SDL_Event event{};
+    SDL_Event event {};
     event.type = SDL_WINDOWEVENT;
     event.window.event = static_cast<Uint8>(id);
     return event;
@@ -69,11 +70,11 @@ void expectTouch(const std::vector<InputEvent>& events, TouchPhase phase, Vec2 l
 
 TEST_F(SdlInputTranslatorTest, TheLeftButtonIsOneTouchInDesignUnits)
 {
-    expectTouch(feed(mouseButton(SDL_MOUSEBUTTONDOWN, 270, 480)), TouchPhase::Began, {621, 1104});
-    expectTouch(feed(mouseMotion(0, 0)), TouchPhase::Moved, {0, 2208});
+    expectTouch(feed(mouseButton(SDL_MOUSEBUTTONDOWN, 270, 480)), TouchPhase::Began, { 621, 1104 });
+    expectTouch(feed(mouseMotion(0, 0)), TouchPhase::Moved, { 0, 2208 });
     // A second press while held (another button's, say) starts nothing.
     EXPECT_TRUE(feed(mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10)).empty());
-    expectTouch(feed(mouseButton(SDL_MOUSEBUTTONUP, 540, 960)), TouchPhase::Ended, {1242, 0});
+    expectTouch(feed(mouseButton(SDL_MOUSEBUTTONUP, 540, 960)), TouchPhase::Ended, { 1242, 0 });
     EXPECT_FALSE(m_translator.isTouchDown());
 }
 
@@ -88,7 +89,7 @@ TEST_F(SdlInputTranslatorTest, LosingFocusCancelsAHeldTouch)
 {
     feed(mouseButton(SDL_MOUSEBUTTONDOWN, 100, 200));
     expectTouch(feed(window(SDL_WINDOWEVENT_FOCUS_LOST)), TouchPhase::Cancelled,
-                {100 * 2 * 2208.0f / 1920, (960 - 200) * 2 * 2208.0f / 1920});
+        { 100 * 2 * 2208.0f / 1920, (960 - 200) * 2 * 2208.0f / 1920 });
     // The release that follows belongs to no touch.
     EXPECT_TRUE(feed(mouseButton(SDL_MOUSEBUTTONUP, 100, 200)).empty());
     EXPECT_TRUE(feed(window(SDL_WINDOWEVENT_FOCUS_LOST)).empty());
@@ -115,7 +116,7 @@ TEST_F(SdlInputTranslatorTest, WindowLifeEvents)
 {
     ASSERT_EQ(feed(window(SDL_WINDOWEVENT_SIZE_CHANGED)).size(), 1u);
     EXPECT_EQ(feed(window(SDL_WINDOWEVENT_SIZE_CHANGED))[0].kind, Kind::Resized);
-    SDL_Event quit{};
+    SDL_Event quit {};
     quit.type = SDL_QUIT;
     ASSERT_EQ(feed(quit).size(), 1u);
     EXPECT_EQ(feed(quit)[0].kind, Kind::Quit);
@@ -126,7 +127,7 @@ struct KeyCase {
     KeyCode expected;
 };
 
-class KeyTranslation : public ::testing::TestWithParam<KeyCase> {};
+class KeyTranslation : public ::testing::TestWithParam<KeyCase> { };
 
 TEST_P(KeyTranslation, PressAndReleaseReachTheEngine)
 {
@@ -143,11 +144,11 @@ TEST_P(KeyTranslation, PressAndReleaseReachTheEngine)
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyTranslation,
-                         ::testing::Values(KeyCase{SDLK_ESCAPE, KeyCode::Back}, KeyCase{SDLK_BACKSPACE, KeyCode::Back},
-                                           KeyCase{SDLK_AC_BACK, KeyCode::Back}, KeyCase{SDLK_SPACE, KeyCode::Space},
-                                           KeyCase{SDLK_RETURN, KeyCode::Enter}, KeyCase{SDLK_KP_ENTER, KeyCode::Enter},
-                                           KeyCase{SDLK_LEFT, KeyCode::Left}, KeyCase{SDLK_RIGHT, KeyCode::Right},
-                                           KeyCase{SDLK_UP, KeyCode::Up}, KeyCase{SDLK_DOWN, KeyCode::Down}));
+    ::testing::Values(KeyCase { SDLK_ESCAPE, KeyCode::Back }, KeyCase { SDLK_BACKSPACE, KeyCode::Back },
+        KeyCase { SDLK_AC_BACK, KeyCode::Back }, KeyCase { SDLK_SPACE, KeyCode::Space },
+        KeyCase { SDLK_RETURN, KeyCode::Enter }, KeyCase { SDLK_KP_ENTER, KeyCode::Enter },
+        KeyCase { SDLK_LEFT, KeyCode::Left }, KeyCase { SDLK_RIGHT, KeyCode::Right }, KeyCase { SDLK_UP, KeyCode::Up },
+        KeyCase { SDLK_DOWN, KeyCode::Down }));
 
 TEST_F(SdlInputTranslatorTest, HeldKeysDoNotRepeatAndOtherKeysAreIgnored)
 {

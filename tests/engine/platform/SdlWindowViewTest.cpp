@@ -1,9 +1,9 @@
+#include "platform/SdlWindowView.h"
 #include "ViewTestSupport.h"
 #include "events/EventDispatcher.h"
 #include "events/EventListener.h"
 #include "platform/InputRouter.h"
 #include "platform/ScreenMapping.h"
-#include "platform/SdlWindowView.h"
 #include "scene/Application.h"
 #include "scene/Director.h"
 
@@ -32,7 +32,7 @@ protected:
         m_view = view.get();
         Director& director = Director::instance();
         director.setView(std::move(view));
-        director.setDesignResolution({1242, 2208});
+        director.setDesignResolution({ 1242, 2208 });
         director.runWithScene(knownScene());
         director.mainLoop(1.0f / 60);
         ASSERT_FALSE(m_dir.path().empty());
@@ -41,7 +41,7 @@ protected:
 
     void pushMouse(Uint32 type, int x, int y)
     {
-        SDL_Event event{};
+        SDL_Event event {};
         event.type = type;
         if (type == SDL_MOUSEMOTION) {
             event.motion.x = x;
@@ -63,8 +63,8 @@ TEST_F(SdlWindowViewTest, DrawsThroughTheSameRendererAsHeadless)
     EXPECT_EQ(m_view->frameSize(), Size(270, 480));
     const std::filesystem::path file = m_dir.path() / "window.png";
     ASSERT_TRUE(m_view->saveScreenshot(file.string()));
-    const Vec2 pixel = ScreenMapping::pixelFromDesign({patchRect.minX() + 100, patchRect.minY() + 100},
-                                                      m_view->frameSize(), Director::instance().getFit());
+    const Vec2 pixel = ScreenMapping::pixelFromDesign(
+        { patchRect.minX() + 100, patchRect.minY() + 100 }, m_view->frameSize(), Director::instance().getFit());
     EXPECT_EQ(pngPixel(file, static_cast<int>(pixel.x), static_cast<int>(pixel.y)), patch);
 }
 
@@ -124,15 +124,15 @@ TEST_F(SdlWindowViewTest, MinimisingSendsTheAppAwayAndRestoringBringsItBack)
     LifecycleApp app;
     InputRouter router;
     // The dummy driver has no window manager to minimise with; its events are pushed instead.
-    for (const SDL_WindowEventID id : {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED}) {
-        SDL_Event event{};
+    for (const SDL_WindowEventID id : { SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED }) {
+        SDL_Event event {};
         event.type = SDL_WINDOWEVENT;
         event.window.event = static_cast<Uint8>(id);
         event.window.windowID = SDL_GetWindowID(m_view->sdlWindow());
         ASSERT_EQ(SDL_PushEvent(&event), 1);
         m_view->pumpEvents(router);
     }
-    EXPECT_EQ(app.calls, (std::vector<std::string>{"background", "foreground"}));
+    EXPECT_EQ(app.calls, (std::vector<std::string> { "background", "foreground" }));
 }
 
 TEST_F(SdlWindowViewTest, KeepScreenOnHoldsTheScreenSaverOff)

@@ -18,20 +18,20 @@
 namespace yb::testing {
 
 /// The colours of the test scene, and where they are in design units.
-inline constexpr Color4B backdrop{10, 20, 30, 255};
-inline constexpr Color4B patch{0, 0, 255, 255};
-inline constexpr Rect patchRect{100, 100, 200, 200};
-inline constexpr Color4B spriteLeft{255, 0, 0, 255};
-inline constexpr Color4B spriteRight{0, 255, 0, 255};
-inline constexpr Vec2 spriteCentre{600, 1000};
+inline constexpr Color4B backdrop { 10, 20, 30, 255 };
+inline constexpr Color4B patch { 0, 0, 255, 255 };
+inline constexpr Rect patchRect { 100, 100, 200, 200 };
+inline constexpr Color4B spriteLeft { 255, 0, 0, 255 };
+inline constexpr Color4B spriteRight { 0, 255, 0, 255 };
+inline constexpr Vec2 spriteCentre { 600, 1000 };
 inline constexpr int spriteSide = 64;
 
 /// A picture whose left half is spriteLeft and right half spriteRight.
 inline Texture* twoColourTexture()
 {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, spriteSide, spriteSide, 32, SDL_PIXELFORMAT_ARGB8888);
-    const SDL_Rect left{0, 0, spriteSide / 2, spriteSide};
-    const SDL_Rect right{spriteSide / 2, 0, spriteSide / 2, spriteSide};
+    const SDL_Rect left { 0, 0, spriteSide / 2, spriteSide };
+    const SDL_Rect right { spriteSide / 2, 0, spriteSide / 2, spriteSide };
     SDL_FillRect(surface, &left, SDL_MapRGBA(surface->format, spriteLeft.r, spriteLeft.g, spriteLeft.b, 255));
     SDL_FillRect(surface, &right, SDL_MapRGBA(surface->format, spriteRight.r, spriteRight.g, spriteRight.b, 255));
     std::optional<Image> image = Image::adopt(surface, "two colours");
@@ -53,8 +53,8 @@ inline Scene* knownScene()
 }
 
 /// The colour at pixel (x, y) of a PNG file, or nothing when it does not decode.
-inline std::optional<Color4B> pngPixel(const std::filesystem::path& file, int x, int y, int* width = nullptr,
-                                       int* height = nullptr)
+inline std::optional<Color4B> pngPixel(
+    const std::filesystem::path& file, int x, int y, int* width = nullptr, int* height = nullptr)
 {
     SDL_Surface* loaded = IMG_Load(file.c_str());
     if (loaded == nullptr) {
