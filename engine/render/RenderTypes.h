@@ -51,6 +51,8 @@ struct RenderStats {
     std::size_t drawCalls = 0;
     /// Axis-aligned texture copies (the fast path).
     std::size_t plainCopies = 0;
+    /// Plain copies taken from a baked, pre-scaled and pre-tinted version.
+    std::size_t bakedCopies = 0;
     /// Rotated or flipped texture copies.
     std::size_t rotatedCopies = 0;
     /// Triangle meshes (skewed quads, rotated atlas sources, meshes).

@@ -2,6 +2,8 @@
 
 #include "base/Assert.h"
 #include "base/Log.h"
+#include "render/BakedCopies.h"
+#include "render/SdlBlend.h"
 #include "render/Texture.h"
 
 #include <SDL.h>
@@ -20,19 +22,6 @@ namespace {
 constexpr float axisEpsilon = 1e-4f;
 /// Quads thinner than this (in pixels) draw nothing.
 constexpr float minimumExtent = 1e-3f;
-
-SDL_BlendMode toSdl(BlendMode blend)
-{
-    switch (blend) {
-    case BlendMode::Additive:
-        return SDL_BLENDMODE_ADD;
-    case BlendMode::Opaque:
-        return SDL_BLENDMODE_NONE;
-    case BlendMode::Alpha:
-        break;
-    }
-    return SDL_BLENDMODE_BLEND;
-}
 
 /// Blending an opaque picture at full alpha changes nothing but costs much in
 /// the software renderer.
@@ -92,12 +81,25 @@ constexpr std::array<int, 6> quadIndices{0, 1, 2, 0, 2, 3};
 Renderer::Renderer(SDL_Renderer* renderer) : m_renderer(renderer)
 {
     YB_ASSERT(renderer != nullptr, "a renderer needs an SDL renderer");
+    SDL_RendererInfo info{};
+    if (renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0) {
+        m_baked = std::make_unique<BakedCopies>();
+    }
 }
 
 Renderer::~Renderer()
 {
+    m_baked.reset();
     for (Texture* texture : std::exchange(m_textures, {})) {
         texture->dropDeviceTexture();
+    }
+}
+
+void Renderer::forget(Texture& texture)
+{
+    m_textures.erase(&texture);
+    if (m_baked) {
+        m_baked->forget(texture);
     }
 }
 
@@ -116,6 +118,9 @@ void Renderer::beginFrame(const ViewFit& fit, Size framePixels, Color4B clear)
 void Renderer::endFrame()
 {
     SDL_RenderFlush(m_renderer);
+    if (m_baked) {
+        m_baked->endFrame();
+    }
 }
 
 Affine Renderer::worldToPixelTransform() const
@@ -177,8 +182,17 @@ bool Renderer::copyStoredRect(const TextureQuad& quad, SDL_Texture* device, cons
             ++m_stats.skipped;
             return true;
         }
-        applyTextureState(*quad.texture, device, quad.tint, blend);
-        SDL_RenderCopyF(m_renderer, device, &source, &target);
+        SDL_Texture* baked =
+            m_baked ? m_baked->find(m_renderer, *quad.texture, source, static_cast<int>(target.w),
+                                    static_cast<int>(target.h), quad.tint, blend, m_stats.textureStateChanges)
+                    : nullptr;
+        if (baked) {
+            SDL_RenderCopyF(m_renderer, baked, nullptr, &target);
+            ++m_stats.bakedCopies;
+        } else {
+            applyTextureState(*quad.texture, device, quad.tint, blend);
+            SDL_RenderCopyF(m_renderer, device, &source, &target);
+        }
         ++m_stats.plainCopies;
         ++m_stats.drawCalls;
         return true;
@@ -278,7 +292,7 @@ void Renderer::drawTriangles(Texture* texture, std::span<const Vertex> vertices,
         }
         applyTextureState(*texture, device, Color4B(), blend);
     } else {
-        SDL_SetRenderDrawBlendMode(m_renderer, toSdl(blend));
+        SDL_SetRenderDrawBlendMode(m_renderer, toSdlBlendMode(blend));
     }
     const Affine m = worldToPixelTransform();
     m_positions.resize(vertices.size());
@@ -373,7 +387,7 @@ void Renderer::applyTextureState(Texture& texture, SDL_Texture* device, Color4B 
     }
     texture.m_deviceTint = tint;
     if (texture.m_deviceBlend != blend) {
-        SDL_SetTextureBlendMode(device, toSdl(blend));
+        SDL_SetTextureBlendMode(device, toSdlBlendMode(blend));
         texture.m_deviceBlend = blend;
         ++m_stats.textureStateChanges;
     }

@@ -3,6 +3,7 @@
 #include "render/RenderTypes.h"
 #include "scene/View.h"
 
+#include <memory>
 #include <span>
 #include <unordered_set>
 #include <vector>
@@ -12,6 +13,7 @@ struct SDL_Texture;
 
 namespace yb {
 
+class BakedCopies;
 class Texture;
 
 /// Draws the scene tree through an SDL renderer: a window's, or a software
@@ -22,6 +24,9 @@ class Texture;
 /// the visible area and y up; the view fit scales them to pixels and the
 /// renderer flips y. Quads that stay axis-aligned take SDL's plain copy;
 /// texture colour, alpha and blend state is only changed when it differs.
+/// On SDL's software renderer, pictures drawn at a steady size and tint are
+/// copied from baked versions of that size and tint, which its fast blitter
+/// handles (see BakedCopies).
 class Renderer {
 public:
     /// Draws through `renderer`, which is not owned and must outlive this
@@ -71,7 +76,7 @@ private:
     /// null if the device refused it. Owned by `texture`.
     SDL_Texture* deviceTexture(Texture& texture);
     /// Called by a texture that drops its device texture.
-    void forget(Texture& texture) { m_textures.erase(&texture); }
+    void forget(Texture& texture);
     /// The source rectangle's placement in pixels: its top-left corner, the
     /// pixel step of one node unit along its x and y, and its size in units.
     struct StoredRect {
@@ -99,6 +104,8 @@ private:
     std::vector<Vec2> m_positions;
     /// Textures holding a device texture made by this renderer (non-owning).
     std::unordered_set<Texture*> m_textures;
+    /// Pre-scaled, pre-tinted copies; only for SDL's software renderer.
+    std::unique_ptr<BakedCopies> m_baked;
 };
 
 } // namespace yb

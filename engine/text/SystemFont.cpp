@@ -41,10 +41,31 @@ struct PatternDeleter {
 };
 using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
 
+/// Fontconfig's configuration, loaded on first use and released at exit
+/// together with fontconfig's own caches.
+class FontConfiguration {
+public:
+    FontConfiguration() : m_config(FcInitLoadConfigAndFonts()) {}
+    ~FontConfiguration()
+    {
+        if (m_config) {
+            FcConfigDestroy(m_config);
+        }
+        FcFini();
+    }
+    FontConfiguration(const FontConfiguration&) = delete;
+    FontConfiguration& operator=(const FontConfiguration&) = delete;
+
+    [[nodiscard]] FcConfig* get() const { return m_config; }
+
+private:
+    FcConfig* m_config;
+};
+
 FcConfig* fontConfig()
 {
-    static FcConfig* config = FcInitLoadConfigAndFonts();
-    return config;
+    static FontConfiguration configuration;
+    return configuration.get();
 }
 
 /// The best installed match for a pattern of `family` (and `language`).

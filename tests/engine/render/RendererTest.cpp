@@ -1,5 +1,6 @@
 #include "RenderTestSupport.h"
 
+#include "base/AutoreleasePool.h"
 #include "base/RefPtr.h"
 #include "render/Renderer.h"
 #include "render/Texture.h"
@@ -226,6 +227,60 @@ TEST_F(RendererTest, TexturesOutliveTheirRendererAndMoveToTheNextOne)
         target->end();
         EXPECT_TRUE(colorNear(target->pixel(5, 45), green));
     }
+}
+
+TEST_F(RendererTest, SteadyScaledTintedCopiesAreBakedAndLookTheSame)
+{
+    // Quadrants of four colours, drawn 1.5 times larger and tinted.
+    Texture* texture = makeTexture(20, 20, [](int x, int y) {
+        return x < 10 ? (y < 10 ? red : green) : (y < 10 ? blue : Color4B(255, 255, 255, 128));
+    });
+    const Color4B tint(200, 180, 160, 255);
+    const auto frame = [&] {
+        canvas.begin(1, white);
+        canvas.renderer().drawTexture(*texture, Rect(0, 0, 20, 20), Size(20, 20), translate(20, 20) * scale(1.5f, 1.5f),
+                                      tint);
+        canvas.end();
+        return std::array<Color4B, 4>{canvas.pixel(27, 57), canvas.pixel(42, 57), canvas.pixel(27, 72),
+                                      canvas.pixel(42, 72)};
+    };
+    const auto first = frame();
+    EXPECT_EQ(canvas.renderer().stats().bakedCopies, 0u);
+    const auto second = frame();
+    EXPECT_EQ(canvas.renderer().stats().bakedCopies, 1u);
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        EXPECT_TRUE(colorNear(second[i], first[i], 2)) << "quadrant " << i;
+    }
+    EXPECT_TRUE(colorNear(second[0], Color4B(200, 0, 0, 255)));
+    EXPECT_TRUE(colorNear(second[3], Color4B(227, 217, 207, 255)));
+}
+
+TEST_F(RendererTest, SizesThatChangeEveryFrameAreNotBaked)
+{
+    Texture* texture = makeTexture(20, 20, solid(red));
+    for (int frame = 0; frame < 5; ++frame) {
+        canvas.begin();
+        const float grow = 1 + 0.1f * static_cast<float>(frame);
+        canvas.renderer().drawTexture(*texture, Rect(0, 0, 20, 20), Size(20, 20), scale(grow, grow), white);
+        canvas.end();
+        EXPECT_EQ(canvas.renderer().stats().bakedCopies, 0u);
+        EXPECT_TRUE(colorNear(canvas.pixel(static_cast<int>(19 * grow), 99), red));
+    }
+}
+
+TEST_F(RendererTest, ABakedTextureCanGoAway)
+{
+    for (int frame = 0; frame < 3; ++frame) {
+        RefPtr<Texture> texture(makeTexture(10, 10, solid(white)));
+        for (int draw = 0; draw < 2; ++draw) {
+            canvas.begin();
+            canvas.renderer().drawTexture(*texture, Rect(0, 0, 10, 10), Size(10, 10), scale(2, 2), blue);
+            canvas.end();
+        }
+        EXPECT_EQ(canvas.renderer().stats().bakedCopies, 1u);
+        AutoreleasePool::current().drain();
+    }
+    EXPECT_TRUE(colorNear(canvas.pixel(10, 90), blue));
 }
 
 } // namespace
