@@ -6,6 +6,7 @@
 #include "scene/Director.h"
 
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 namespace yb {
@@ -82,7 +83,13 @@ SdlWindowView::SdlWindowView(Key, SdlWindowPtr window, SdlRendererPtr sdlRendere
     SDL_RendererInfo info {};
     SDL_GetRendererInfo(m_sdlRenderer.get(), &info);
     const Size frame = frameSize();
-    logTagged("platform", "window %gx%g pixels, renderer %s", frame.width, frame.height, info.name);
+    const std::string_view driver = SDL_GetCurrentVideoDriver();
+    logTagged(
+        "platform", "window %gx%g pixels, video %s, renderer %s", frame.width, frame.height, driver.data(), info.name);
+    // SDL falls back to these when there is no display; the run goes on unseen.
+    if (driver == "offscreen" || driver == "dummy") {
+        logTagged("platform", "no display: the window is not shown (use --headless for runs without one)");
+    }
 }
 
 SdlWindowView::~SdlWindowView()
