@@ -24,8 +24,10 @@ public:
     /// Starts `action` (retained) on `target` (non-owning; its cleanup or
     /// destructor removes its actions). A paused target's actions stand still.
     /// An action started from a timer or action callback begins as late as
-    /// that callback fired (Scheduler::callbackLateness). An action that is
-    /// already running is refused.
+    /// that callback fired (Scheduler::callbackLateness): started from a timer
+    /// it steps that lateness in this frame's update; started while the
+    /// actions step (from a call) it steps next frame, the lateness added.
+    /// An action that is already running is refused.
     void addAction(Action* action, Node* target, bool paused);
     void removeAction(Action* action);
     void removeActionByTag(int tag, Node* target);

@@ -203,6 +203,7 @@ void EventDispatcher::beginTouch(Vec2 location)
         if (!canHear(*listener)) {
             continue; // removed, disabled or paused by an earlier callback
         }
+        const RefPtr<Node> node(listener->m_node);
         auto& touchListener = static_cast<TouchListener&>(*listener);
         // Copies: a callback may replace itself, or be removed, while it runs.
         const auto began = touchListener.onBegan;
@@ -236,6 +237,7 @@ void EventDispatcher::continueTouch(TouchPhase phase, Vec2 location)
         if (!canHear(*listener)) {
             continue;
         }
+        const RefPtr<Node> node(listener->m_node);
         auto& touchListener = static_cast<TouchListener&>(*listener);
         const auto callback = phase == TouchPhase::Moved   ? touchListener.onMoved
                               : phase == TouchPhase::Ended ? touchListener.onEnded
@@ -275,6 +277,7 @@ void EventDispatcher::dispatchEvent(Event& event)
         if (!canHear(*listener)) {
             continue;
         }
+        const RefPtr<Node> node(listener->m_node);
         listener->handle(event);
         if (event.isStopped()) {
             break;

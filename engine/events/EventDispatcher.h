@@ -26,7 +26,7 @@ class Node;
 /// is down cancels that touch first.
 ///
 /// A listener removed, disabled or paused during a dispatch hears nothing
-/// more of it.
+/// more of it. The listener and its node are retained while its callback runs.
 class EventDispatcher {
 public:
     EventDispatcher();

@@ -19,7 +19,7 @@ class Scheduler;
 /// The scene driver: runs one scene at a time, one frame at a time.
 ///
 /// A frame (mainLoop) runs, in order: the main-thread tasks, then unless
-/// paused the timers and per-frame updates, the actions and the scene's
+/// paused the per-frame updates and the timers, the actions and the scene's
 /// simulation, then drawing through the view, then the pool drain.
 class Director {
 public:

@@ -177,7 +177,8 @@ public:
     void unscheduleAllCallbacks();
 
     // Drawing ------------------------------------------------------------------
-    /// Draws this node and its visible children in order.
+    /// Draws this node and its visible children in order: children below
+    /// z 0 under this node, the others over it. An invisible node hides its subtree.
     virtual void visit(Renderer& renderer, const Affine& parentTransform, std::uint8_t parentOpacity, Color3B parentColor);
     /// Draws this node alone; the base draws nothing.
     virtual void draw(const DrawContext& context);

@@ -60,7 +60,7 @@ public:
     void resumeTarget(Ref* target);
     [[nodiscard]] bool isTargetPaused(const Ref* target) const;
 
-    /// Advances every timer and update by `dt` seconds.
+    /// Advances by `dt` seconds: the per-frame updates first, then the timers.
     void update(float dt);
 
     /// Thread-safe: `task` runs on the main thread at the next runPendingTasks().

@@ -121,6 +121,26 @@ INSTANTIATE_TEST_SUITE_P(All, ListenerCallbackOwnershipTest,
                                             ::testing::Values(Removes::Itself, Removes::Parent, Removes::Scene)),
                          caseName);
 
+TEST_F(EventTest, NodeIsHeldWhileItsListenerRuns)
+{
+    bool destroyed = false;
+    ProbeNode* probe = ProbeNode::create(&destroyed);
+    m_scene->addChild(probe);
+    bool aliveInside = false;
+    dispatcher().addListenerWithSceneGraphPriority(CustomListener::create("e",
+                                                                          [&](CustomEvent&) {
+                                                                              probe->removeFromParent();
+                                                                              AutoreleasePool::current().drain();
+                                                                              probe->touch();
+                                                                              aliveInside = !destroyed;
+                                                                          }),
+                                                   probe);
+    Director::instance().mainLoop(0);
+    dispatcher().dispatchCustomEvent("e");
+    EXPECT_TRUE(aliveInside);
+    EXPECT_TRUE(destroyed);
+}
+
 TEST_F(EventTest, ListenerRemovingItselfInItsCallbackIsSafe)
 {
     CustomListener* listener = nullptr;
