@@ -17,8 +17,7 @@ class Node;
 class Action : public Ref {
 public:
     /// Allocates an action and hands it to the frame's pool.
-    template <typename T, typename... Args>
-    static T* make(Args&&... args)
+    template <typename T, typename... Args> static T* make(Args&&... args)
     {
         T* action = new T(std::forward<Args>(args)...);
         action->autorelease();

@@ -26,8 +26,7 @@ struct ActionManager::Entry {
 
 namespace {
 
-template <typename Entries, typename Match>
-void dropEntries(Entries& entries, bool updating, Match match)
+template <typename Entries, typename Match> void dropEntries(Entries& entries, bool updating, Match match)
 {
     for (auto& entry : entries) {
         if (!entry->removed && match(*entry)) {
@@ -107,9 +106,8 @@ Action* ActionManager::getActionByTag(int tag, const Node* target) const
 
 std::size_t ActionManager::getNumberOfRunningActions(const Node* target) const
 {
-    return static_cast<std::size_t>(std::count_if(m_entries.begin(), m_entries.end(), [target](const auto& entry) {
-        return !entry->removed && entry->target == target;
-    }));
+    return static_cast<std::size_t>(std::count_if(m_entries.begin(), m_entries.end(),
+        [target](const auto& entry) { return !entry->removed && entry->target == target; }));
 }
 
 void ActionManager::pauseTarget(Node* target)

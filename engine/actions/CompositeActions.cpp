@@ -56,7 +56,10 @@ std::optional<Parts> reversesOf(const Parts& parts, bool backwards)
 
 class Sequence final : public Action {
 public:
-    explicit Sequence(Parts steps) : m_steps(std::move(steps)) {}
+    explicit Sequence(Parts steps)
+        : m_steps(std::move(steps))
+    {
+    }
 
     void start(Node* target) override
     {
@@ -120,7 +123,10 @@ private:
 
 class Spawn final : public Action {
 public:
-    explicit Spawn(Parts parts) : m_parts(std::move(parts)) {}
+    explicit Spawn(Parts parts)
+        : m_parts(std::move(parts))
+    {
+    }
 
     void start(Node* target) override
     {
@@ -189,7 +195,11 @@ private:
 /// Runs the inner action `times` times, or for ever.
 class Repeat final : public Action {
 public:
-    Repeat(Action* inner, std::optional<unsigned> times) : m_inner(inner), m_times(times) {}
+    Repeat(Action* inner, std::optional<unsigned> times)
+        : m_inner(inner)
+        , m_times(times)
+    {
+    }
 
     void start(Node* target) override
     {

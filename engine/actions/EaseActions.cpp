@@ -37,7 +37,12 @@ float sineInOut(float t)
 
 class Ease final : public TimedAction {
 public:
-    Ease(TimedAction* inner, Curve curve) : TimedAction(inner->duration()), m_inner(inner), m_curve(curve) {}
+    Ease(TimedAction* inner, Curve curve)
+        : TimedAction(inner->duration())
+        , m_inner(inner)
+        , m_curve(curve)
+    {
+    }
 
     void start(Node* target) override
     {

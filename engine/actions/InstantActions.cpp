@@ -38,7 +38,10 @@ private:
 
 class Call final : public InstantAction {
 public:
-    explicit Call(std::function<void()> function) : m_function(std::move(function)) {}
+    explicit Call(std::function<void()> function)
+        : m_function(std::move(function))
+    {
+    }
 
     [[nodiscard]] Action* clone() const override { return make<Call>(m_function); }
     [[nodiscard]] Action* reverse() const override { return make<Call>(m_function); }

@@ -19,12 +19,16 @@ float lerp(float from, float to, float t)
 
 Vec2 lerp(Vec2 from, Vec2 to, float t)
 {
-    return {lerp(from.x, to.x, t), lerp(from.y, to.y, t)};
+    return { lerp(from.x, to.x, t), lerp(from.y, to.y, t) };
 }
 
 class MoveTo final : public TimedAction {
 public:
-    MoveTo(float duration, Vec2 end) : TimedAction(duration), m_end(end) {}
+    MoveTo(float duration, Vec2 end)
+        : TimedAction(duration)
+        , m_end(end)
+    {
+    }
 
     void start(Node* target) override
     {
@@ -41,7 +45,11 @@ private:
 
 class MoveBy final : public TimedAction {
 public:
-    MoveBy(float duration, Vec2 delta) : TimedAction(duration), m_delta(delta) {}
+    MoveBy(float duration, Vec2 delta)
+        : TimedAction(duration)
+        , m_delta(delta)
+    {
+    }
 
     void start(Node* target) override
     {
@@ -60,7 +68,11 @@ private:
 /// Scales to given values, or (relative) by factors of the starting scale.
 class Scale final : public TimedAction {
 public:
-    Scale(float duration, float x, float y, bool relative) : TimedAction(duration), m_x(x), m_y(y), m_relative(relative)
+    Scale(float duration, float x, float y, bool relative)
+        : TimedAction(duration)
+        , m_x(x)
+        , m_y(y)
+        , m_relative(relative)
     {
     }
 
@@ -103,7 +115,10 @@ private:
 /// Rotates by an angle, or to an angle the shorter way round.
 class Rotate final : public TimedAction {
 public:
-    Rotate(float duration, float degrees, bool relative) : TimedAction(duration), m_degrees(degrees), m_relative(relative)
+    Rotate(float duration, float degrees, bool relative)
+        : TimedAction(duration)
+        , m_degrees(degrees)
+        , m_relative(relative)
     {
     }
 
@@ -145,7 +160,9 @@ private:
 class FadeTo final : public TimedAction {
 public:
     FadeTo(float duration, std::uint8_t opacity, std::optional<std::uint8_t> undoOpacity)
-        : TimedAction(duration), m_end(opacity), m_undo(undoOpacity)
+        : TimedAction(duration)
+        , m_end(opacity)
+        , m_undo(undoOpacity)
     {
     }
 
@@ -173,9 +190,12 @@ private:
 
 class Delay final : public TimedAction {
 public:
-    explicit Delay(float duration) : TimedAction(duration) {}
+    explicit Delay(float duration)
+        : TimedAction(duration)
+    {
+    }
 
-    void update(float) override {}
+    void update(float) override { }
     [[nodiscard]] Action* clone() const override { return make<Delay>(duration()); }
     [[nodiscard]] Action* reverse() const override { return make<Delay>(duration()); }
 };
@@ -184,7 +204,9 @@ public:
 class Bezier final : public TimedAction {
 public:
     Bezier(float duration, actions::BezierPath path, bool relative)
-        : TimedAction(duration), m_path(path), m_relative(relative)
+        : TimedAction(duration)
+        , m_path(path)
+        , m_relative(relative)
     {
     }
 
@@ -193,7 +215,7 @@ public:
         TimedAction::start(target);
         m_start = target->getPosition();
         const Vec2 origin = m_relative ? Vec2() : m_start;
-        m_offsets = {m_path.control1 - origin, m_path.control2 - origin, m_path.end - origin};
+        m_offsets = { m_path.control1 - origin, m_path.control2 - origin, m_path.end - origin };
     }
     void update(float t) override
     {
@@ -202,8 +224,8 @@ public:
             return;
         }
         const float u = 1 - t;
-        const Vec2 offset =
-            m_offsets.control1 * (3 * u * u * t) + m_offsets.control2 * (3 * u * t * t) + m_offsets.end * (t * t * t);
+        const Vec2 offset
+            = m_offsets.control1 * (3 * u * u * t) + m_offsets.control2 * (3 * u * t * t) + m_offsets.end * (t * t * t);
         getTarget()->setPosition(m_start + offset);
     }
     [[nodiscard]] Action* clone() const override { return make<Bezier>(duration(), m_path, m_relative); }

@@ -4,7 +4,10 @@
 
 namespace yb {
 
-TimedAction::TimedAction(float duration) : m_duration(std::max(0.0f, duration)) {}
+TimedAction::TimedAction(float duration)
+    : m_duration(std::max(0.0f, duration))
+{
+}
 
 void TimedAction::start(Node* target)
 {

@@ -24,7 +24,10 @@ class Event {
 public:
     enum class Type { Touch, Keyboard, Custom, PhysicsContact };
 
-    explicit Event(Type type) : m_type(type) {}
+    explicit Event(Type type)
+        : m_type(type)
+    {
+    }
     virtual ~Event() = default;
     [[nodiscard]] Type getType() const { return m_type; }
     /// A listener may stop the event from reaching the ones after it.
@@ -38,7 +41,12 @@ private:
 
 class KeyEvent : public Event {
 public:
-    KeyEvent(KeyCode key, bool pressed) : Event(Type::Keyboard), m_key(key), m_pressed(pressed) {}
+    KeyEvent(KeyCode key, bool pressed)
+        : Event(Type::Keyboard)
+        , m_key(key)
+        , m_pressed(pressed)
+    {
+    }
     [[nodiscard]] KeyCode getKey() const { return m_key; }
     [[nodiscard]] bool isPressed() const { return m_pressed; }
 
@@ -50,7 +58,12 @@ private:
 /// A named event with optional user data (non-owning; valid during dispatch).
 class CustomEvent : public Event {
 public:
-    CustomEvent(std::string name, void* userData) : Event(Type::Custom), m_name(std::move(name)), m_userData(userData) {}
+    CustomEvent(std::string name, void* userData)
+        : Event(Type::Custom)
+        , m_name(std::move(name))
+        , m_userData(userData)
+    {
+    }
     [[nodiscard]] const std::string& getName() const { return m_name; }
     [[nodiscard]] void* getUserData() const { return m_userData; }
 

@@ -16,10 +16,10 @@ std::vector<int> drawingKey(const Node& node)
 {
     const auto belowZero = [](const Node& parent) {
         const auto& children = parent.getChildren();
-        return static_cast<int>(std::count_if(children.begin(), children.end(),
-                                              [](const Node* c) { return c->getLocalZOrder() < 0; }));
+        return static_cast<int>(
+            std::count_if(children.begin(), children.end(), [](const Node* c) { return c->getLocalZOrder() < 0; }));
     };
-    std::vector<int> key{belowZero(node)};
+    std::vector<int> key { belowZero(node) };
     for (const Node* n = &node; const Node* parent = n->getParent(); n = parent) {
         const auto& siblings = parent->getChildren();
         const int index = static_cast<int>(std::find(siblings.begin(), siblings.end(), n) - siblings.begin());
@@ -195,7 +195,7 @@ void EventDispatcher::beginTouch(Vec2 location)
     if (m_touchActive) {
         continueTouch(TouchPhase::Cancelled, m_touch.location);
     }
-    m_touch = Touch{location, location, location};
+    m_touch = Touch { location, location, location };
     m_touchActive = true;
     m_touchClaimers.clear();
     Event event(Event::Type::Touch);
@@ -239,9 +239,9 @@ void EventDispatcher::continueTouch(TouchPhase phase, Vec2 location)
         }
         const RefPtr<Node> node(listener->m_node);
         auto& touchListener = static_cast<TouchListener&>(*listener);
-        const auto callback = phase == TouchPhase::Moved   ? touchListener.onMoved
-                              : phase == TouchPhase::Ended ? touchListener.onEnded
-                                                           : touchListener.onCancelled;
+        const auto callback = phase == TouchPhase::Moved ? touchListener.onMoved
+            : phase == TouchPhase::Ended                 ? touchListener.onEnded
+                                                         : touchListener.onCancelled;
         Touch touch = m_touch;
         if (callback) {
             callback(touch, event);

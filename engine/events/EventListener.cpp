@@ -37,7 +37,9 @@ CustomListener* CustomListener::create(std::string name, std::function<void(Cust
 }
 
 CustomListener::CustomListener(std::string name, std::function<void(CustomEvent&)> callback)
-    : EventListener(Event::Type::Custom), m_name(std::move(name)), m_callback(std::move(callback))
+    : EventListener(Event::Type::Custom)
+    , m_name(std::move(name))
+    , m_callback(std::move(callback))
 {
 }
 

@@ -29,7 +29,10 @@ public:
     virtual void handle(Event& event) = 0;
 
 protected:
-    explicit EventListener(Event::Type type) : m_type(type) {}
+    explicit EventListener(Event::Type type)
+        : m_type(type)
+    {
+    }
 
 private:
     friend class EventDispatcher;
@@ -60,10 +63,13 @@ public:
     void setSwallowTouches(bool swallow) { m_swallow = swallow; }
     [[nodiscard]] bool isSwallowTouches() const { return m_swallow; }
 
-    void handle(Event&) override {}
+    void handle(Event&) override { }
 
 private:
-    TouchListener() : EventListener(Event::Type::Touch) {}
+    TouchListener()
+        : EventListener(Event::Type::Touch)
+    {
+    }
     bool m_swallow = false;
 };
 
@@ -77,7 +83,10 @@ public:
     void handle(Event& event) override;
 
 private:
-    KeyListener() : EventListener(Event::Type::Keyboard) {}
+    KeyListener()
+        : EventListener(Event::Type::Keyboard)
+    {
+    }
 };
 
 /// Listens for custom events of one name.

@@ -16,21 +16,21 @@
 namespace yb {
 namespace {
 
-constexpr Size defaultDesign{1242, 2208};
+constexpr Size defaultDesign { 1242, 2208 };
 
 /// The language part of a locale name such as "de_AT.UTF-8"; empty for
 /// "C", "POSIX" or anything that does not start with two letters.
 std::string languageOfLocale(const char* locale)
 {
-    if (!locale || std::strlen(locale) < 2 || !std::isalpha(static_cast<unsigned char>(locale[0])) ||
-        !std::isalpha(static_cast<unsigned char>(locale[1]))) {
+    if (!locale || std::strlen(locale) < 2 || !std::isalpha(static_cast<unsigned char>(locale[0]))
+        || !std::isalpha(static_cast<unsigned char>(locale[1]))) {
         return {};
     }
     if (locale[2] != '\0' && std::isalpha(static_cast<unsigned char>(locale[2]))) {
         return {};
     }
-    std::string code{static_cast<char>(std::tolower(static_cast<unsigned char>(locale[0]))),
-                     static_cast<char>(std::tolower(static_cast<unsigned char>(locale[1])))};
+    std::string code { static_cast<char>(std::tolower(static_cast<unsigned char>(locale[0]))),
+        static_cast<char>(std::tolower(static_cast<unsigned char>(locale[1]))) };
     return code;
 }
 
@@ -43,9 +43,9 @@ Director& Director::instance()
 }
 
 Director::Director()
-    : m_scheduler(std::make_unique<Scheduler>()),
-      m_actionManager(std::make_unique<ActionManager>()),
-      m_eventDispatcher(std::make_unique<EventDispatcher>())
+    : m_scheduler(std::make_unique<Scheduler>())
+    , m_actionManager(std::make_unique<ActionManager>())
+    , m_eventDispatcher(std::make_unique<EventDispatcher>())
 {
     // Made first so that it is destroyed last: reset() at exit drains it.
     AutoreleasePool::current();
@@ -135,7 +135,7 @@ void Director::setDesignResolution(Size design)
 
 void Director::frameSizeChanged()
 {
-    m_fit = m_view ? ViewFit::fixedHeight(m_view->frameSize(), m_design) : ViewFit{1, m_design};
+    m_fit = m_view ? ViewFit::fixedHeight(m_view->frameSize(), m_design) : ViewFit { 1, m_design };
 }
 
 void Director::setKeepScreenOn(bool on)
@@ -151,7 +151,7 @@ std::string Director::getLanguageCode() const
     if (!m_languageCode.empty()) {
         return m_languageCode;
     }
-    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    for (const char* variable : { "LC_ALL", "LC_MESSAGES", "LANG" }) {
         const char* value = std::getenv(variable);
         if (value && *value) {
             // The first variable that is set decides, as for the C library.
@@ -228,7 +228,7 @@ void Director::reset()
     AutoreleasePool::current().drain();
     m_view.reset();
     m_design = defaultDesign;
-    m_fit = ViewFit{1, defaultDesign};
+    m_fit = ViewFit { 1, defaultDesign };
     m_animationInterval = 1.0 / 60;
     m_totalTime = 0;
     m_frames = 0;

@@ -104,8 +104,8 @@ private:
     std::unique_ptr<EventDispatcher> m_eventDispatcher;
     std::unique_ptr<View> m_view;
     RefPtr<Scene> m_runningScene;
-    Size m_design{1242, 2208};
-    ViewFit m_fit{1, {1242, 2208}};
+    Size m_design { 1242, 2208 };
+    ViewFit m_fit { 1, { 1242, 2208 } };
     double m_animationInterval = 1.0 / 60;
     double m_totalTime = 0;
     std::uint64_t m_frames = 0;

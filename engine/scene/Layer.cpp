@@ -14,7 +14,7 @@ bool Layer::init()
     if (!Node::init()) {
         return false;
     }
-    setAnchorPoint({0, 0});
+    setAnchorPoint({ 0, 0 });
     setContentSize(Director::instance().getVisibleSize());
     return true;
 }

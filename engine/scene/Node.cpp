@@ -99,8 +99,8 @@ void Node::insertChild(Node* child, int localZ)
     child->m_localZ = localZ;
     child->m_arrival = nextArrival();
     // The newest arrival goes after every sibling of the same or lower z.
-    const auto place = std::upper_bound(m_children.begin(), m_children.end(), localZ,
-                                        [](int z, const Node* sibling) { return z < sibling->m_localZ; });
+    const auto place = std::upper_bound(
+        m_children.begin(), m_children.end(), localZ, [](int z, const Node* sibling) { return z < sibling->m_localZ; });
     m_children.insert(place, child);
 }
 
@@ -178,19 +178,20 @@ void Node::releaseChildren()
 
 std::vector<RefPtr<Node>> Node::childrenSnapshot() const
 {
-    return {m_children.begin(), m_children.end()};
+    return { m_children.begin(), m_children.end() };
 }
 
 Node* Node::getChildByTag(int tag) const
 {
-    const auto it = std::find_if(m_children.begin(), m_children.end(), [tag](const Node* c) { return c->m_tag == tag; });
+    const auto it
+        = std::find_if(m_children.begin(), m_children.end(), [tag](const Node* c) { return c->m_tag == tag; });
     return it == m_children.end() ? nullptr : *it;
 }
 
 Node* Node::getChildByName(std::string_view name) const
 {
-    const auto it =
-        std::find_if(m_children.begin(), m_children.end(), [name](const Node* c) { return c->m_name == name; });
+    const auto it
+        = std::find_if(m_children.begin(), m_children.end(), [name](const Node* c) { return c->m_name == name; });
     return it == m_children.end() ? nullptr : *it;
 }
 
@@ -303,12 +304,14 @@ void Node::unscheduleUpdate()
     Director::instance().getScheduler().unscheduleUpdate(this);
 }
 
-void Node::update(float) {}
+void Node::update(float)
+{
+}
 
 void Node::schedule(std::function<void(float)> callback, float interval, unsigned repeat, float delay, std::string key)
 {
-    Director::instance().getScheduler().schedule(this, std::move(key), std::move(callback), interval, repeat, delay,
-                                                 !m_running);
+    Director::instance().getScheduler().schedule(
+        this, std::move(key), std::move(callback), interval, repeat, delay, !m_running);
 }
 
 void Node::schedule(std::function<void(float)> callback, float interval, std::string key)

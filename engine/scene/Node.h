@@ -179,7 +179,8 @@ public:
     // Drawing ------------------------------------------------------------------
     /// Draws this node and its visible children in order: children below
     /// z 0 under this node, the others over it. An invisible node hides its subtree.
-    virtual void visit(Renderer& renderer, const Affine& parentTransform, std::uint8_t parentOpacity, Color3B parentColor);
+    virtual void visit(
+        Renderer& renderer, const Affine& parentTransform, std::uint8_t parentOpacity, Color3B parentColor);
     /// Draws this node alone; the base draws nothing.
     virtual void draw(const DrawContext& context);
 
@@ -200,8 +201,7 @@ protected:
     virtual bool init();
 
     /// Engine-style create: allocate, init, hand to the pool; null on failure.
-    template <typename T, typename... Args>
-    static T* createWith(Args&&... args);
+    template <typename T, typename... Args> static T* createWith(Args&&... args);
 
     /// Replaces the attachment (retained), telling the old and the new one.
     void setAttachment(NodeAttachment* attachment);
@@ -248,8 +248,7 @@ private:
     mutable bool m_transformDirty = true;
 };
 
-template <typename T, typename... Args>
-T* Node::createWith(Args&&... args)
+template <typename T, typename... Args> T* Node::createWith(Args&&... args)
 {
     T* node = new T(std::forward<Args>(args)...);
     if (!node->init()) {

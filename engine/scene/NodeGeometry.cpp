@@ -15,7 +15,7 @@ std::uint8_t multiply(std::uint8_t a, std::uint8_t b)
 
 Color3B multiply(Color3B a, Color3B b)
 {
-    return {multiply(a.r, b.r), multiply(a.g, b.g), multiply(a.b, b.b)};
+    return { multiply(a.r, b.r), multiply(a.g, b.g), multiply(a.b, b.b) };
 }
 
 } // namespace
@@ -117,14 +117,14 @@ Rect Node::getBoundingBox() const
     const Affine t = nodeToParentTransform();
     const float w = m_contentSize.width;
     const float h = m_contentSize.height;
-    const std::array<Vec2, 4> corners{t.apply({0, 0}), t.apply({w, 0}), t.apply({0, h}), t.apply({w, h})};
+    const std::array<Vec2, 4> corners { t.apply({ 0, 0 }), t.apply({ w, 0 }), t.apply({ 0, h }), t.apply({ w, h }) };
     Vec2 low = corners[0];
     Vec2 high = corners[0];
     for (const Vec2& corner : corners) {
-        low = {std::min(low.x, corner.x), std::min(low.y, corner.y)};
-        high = {std::max(high.x, corner.x), std::max(high.y, corner.y)};
+        low = { std::min(low.x, corner.x), std::min(low.y, corner.y) };
+        high = { std::max(high.x, corner.x), std::max(high.y, corner.y) };
     }
-    return {low, Size(high.x - low.x, high.y - low.y)};
+    return { low, Size(high.x - low.x, high.y - low.y) };
 }
 
 void Node::setOpacity(std::uint8_t opacity)
@@ -158,13 +158,13 @@ void Node::visit(Renderer& renderer, const Affine& parentTransform, std::uint8_t
     if (!m_visible) {
         return;
     }
-    const DrawContext context{renderer, parentTransform * nodeToParentTransform(), multiply(m_opacity, parentOpacity),
-                              multiply(m_color, parentColor)};
+    const DrawContext context { renderer, parentTransform * nodeToParentTransform(), multiply(m_opacity, parentOpacity),
+        multiply(m_color, parentColor) };
     const std::uint8_t childOpacity = m_cascadeOpacity ? context.opacity : 255;
     const Color3B childColor = m_cascadeColor ? context.color : Color3B::white();
     // Children below z 0 are drawn under this node, the others over it.
-    const auto firstAbove = std::find_if(m_children.begin(), m_children.end(),
-                                         [](const Node* child) { return child->m_localZ >= 0; });
+    const auto firstAbove
+        = std::find_if(m_children.begin(), m_children.end(), [](const Node* child) { return child->m_localZ >= 0; });
     for (auto it = m_children.begin(); it != firstAbove; ++it) {
         (*it)->visit(renderer, context.transform, childOpacity, childColor);
     }
@@ -174,6 +174,8 @@ void Node::visit(Renderer& renderer, const Affine& parentTransform, std::uint8_t
     }
 }
 
-void Node::draw(const DrawContext&) {}
+void Node::draw(const DrawContext&)
+{
+}
 
 } // namespace yb

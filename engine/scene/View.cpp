@@ -7,7 +7,7 @@ namespace yb {
 ViewFit ViewFit::fixedHeight(Size framePixels, Size design)
 {
     if (framePixels.width <= 0 || framePixels.height <= 0 || design.width <= 0 || design.height <= 0) {
-        return {1, design};
+        return { 1, design };
     }
     ViewFit fit;
     fit.scale = framePixels.height / design.height;

@@ -62,8 +62,8 @@ void Scheduler::scheduleUpdate(Ref* target, int priority, Callback callback)
     update->priority = priority;
     update->callback = std::move(callback);
     update->paused = isTargetPaused(target);
-    const auto place = std::upper_bound(m_updates.begin(), m_updates.end(), priority,
-                                        [](int p, const auto& entry) { return p < entry->priority; });
+    const auto place = std::upper_bound(
+        m_updates.begin(), m_updates.end(), priority, [](int p, const auto& entry) { return p < entry->priority; });
     m_updates.insert(place, std::move(update));
 }
 
@@ -72,8 +72,8 @@ void Scheduler::unscheduleUpdate(Ref* target)
     dropEntries(m_updates, m_updateDepth > 0, [target](const Update& u) { return u.target == target; });
 }
 
-void Scheduler::schedule(Ref* target, std::string key, Callback callback, float interval, unsigned repeat,
-                         float delay, bool paused)
+void Scheduler::schedule(
+    Ref* target, std::string key, Callback callback, float interval, unsigned repeat, float delay, bool paused)
 {
     unschedule(target, key);
     if (paused) {
@@ -95,8 +95,8 @@ void Scheduler::schedule(Ref* target, std::string key, Callback callback, float 
 
 void Scheduler::unschedule(Ref* target, std::string_view key)
 {
-    dropEntries(m_timers, m_updateDepth > 0,
-                [target, key](const Timer& t) { return t.target == target && t.key == key; });
+    dropEntries(
+        m_timers, m_updateDepth > 0, [target, key](const Timer& t) { return t.target == target && t.key == key; });
 }
 
 bool Scheduler::isScheduled(const Ref* target, std::string_view key) const
@@ -262,7 +262,8 @@ void Scheduler::discardPendingTasks()
 }
 
 Scheduler::LatenessScope::LatenessScope(Scheduler& scheduler, float lateness)
-    : m_scheduler(scheduler), m_previous(scheduler.m_callbackLateness)
+    : m_scheduler(scheduler)
+    , m_previous(scheduler.m_callbackLateness)
 {
     m_scheduler.m_callbackLateness = lateness;
     ++m_scheduler.m_timedCallbackDepth;

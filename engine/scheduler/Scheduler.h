@@ -46,8 +46,8 @@ public:
     /// after one interval. The callback gets the seconds since the previous
     /// firing. The key replaces an existing timer of the target. `paused`
     /// pauses the target (as pauseTarget) before the timer is added.
-    void schedule(Ref* target, std::string key, Callback callback, float interval, unsigned repeat, float delay,
-                  bool paused);
+    void schedule(
+        Ref* target, std::string key, Callback callback, float interval, unsigned repeat, float delay, bool paused);
     void unschedule(Ref* target, std::string_view key);
     [[nodiscard]] bool isScheduled(const Ref* target, std::string_view key) const;
     /// Drops the target's timers, its update and its paused mark.

@@ -11,13 +11,13 @@ using test::ProbeNode;
 
 enum class StopKind { All, Self, ByTag };
 
-class StopInsideCallbackTest : public ActionTest, public ::testing::WithParamInterface<StopKind> {};
+class StopInsideCallbackTest : public ActionTest, public ::testing::WithParamInterface<StopKind> { };
 
 TEST_P(StopInsideCallbackTest, StoppedSequenceGoesNoFurther)
 {
     bool after = false;
     Action* stopper = nullptr;
-    stopper = sequence({call([&] {
+    stopper = sequence({ call([&] {
                             switch (GetParam()) {
                             case StopKind::All:
                                 m_node->stopAllActions();
@@ -30,11 +30,11 @@ TEST_P(StopInsideCallbackTest, StoppedSequenceGoesNoFurther)
                                 break;
                             }
                         }),
-                        call([&] { after = true; })});
+        call([&] { after = true; }) });
     stopper->setTag(3);
     const RefPtr<Action> held(stopper);
     m_node->runAction(stopper);
-    m_node->runAction(moveBy(1, {60, 0}));
+    m_node->runAction(moveBy(1, { 60, 0 }));
     stepFrames(2);
     EXPECT_FALSE(after);
     EXPECT_EQ(stopper->getTarget(), nullptr);
@@ -43,8 +43,8 @@ TEST_P(StopInsideCallbackTest, StoppedSequenceGoesNoFurther)
     EXPECT_NEAR(m_node->getPositionX(), othersStopped ? 0 : 2, 1e-4);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, StopInsideCallbackTest,
-                         ::testing::Values(StopKind::All, StopKind::Self, StopKind::ByTag));
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, StopInsideCallbackTest, ::testing::Values(StopKind::All, StopKind::Self, StopKind::ByTag));
 
 TEST_F(ActionTest, CallRemovingItsOwnNodeLeavesItValidUntilTheFrameEnds)
 {
@@ -53,12 +53,12 @@ TEST_F(ActionTest, CallRemovingItsOwnNodeLeavesItValidUntilTheFrameEnds)
     m_scene->addChild(probe);
     bool after = false;
     bool aliveInside = false;
-    probe->runAction(sequence({call([&] {
+    probe->runAction(sequence({ call([&] {
                                    probe->removeFromParent();
                                    probe->touch();
                                    aliveInside = !destroyed && probe->getParent() == nullptr;
                                }),
-                               call([&] { after = true; })}));
+        call([&] { after = true; }) }));
     stepFrames(1);
     EXPECT_TRUE(aliveInside);
     EXPECT_FALSE(after);
@@ -92,11 +92,11 @@ TEST_F(ActionTest, CallReplacingTheSceneEndsTheOldOneSafely)
     ProbeNode* probe = ProbeNode::create(&destroyed);
     m_scene->addChild(probe);
     bool after = false;
-    probe->runAction(sequence({call([&] {
+    probe->runAction(sequence({ call([&] {
                                    Director::instance().replaceScene(Scene::create());
                                    probe->touch();
                                }),
-                               call([&] { after = true; })}));
+        call([&] { after = true; }) }));
     stepFrames(2);
     EXPECT_FALSE(after);
     EXPECT_TRUE(destroyed);
@@ -133,7 +133,7 @@ TEST_F(ActionTest, RemoveSelfRemovesWithCleanupAtItsTurn)
     ProbeNode* probe = ProbeNode::create(&destroyed);
     m_scene->addChild(probe);
     bool after = false;
-    probe->runAction(sequence({delay(0.1f), removeSelf(), call([&] { after = true; })}));
+    probe->runAction(sequence({ delay(0.1f), removeSelf(), call([&] { after = true; }) }));
     probe->schedule([](float) {}, 0, "timer");
     stepFrames(5);
     EXPECT_EQ(probe->getParent(), m_scene);

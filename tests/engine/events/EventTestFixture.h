@@ -51,7 +51,7 @@ protected:
         return node;
     }
 
-    static void tap(Vec2 at = {10, 10})
+    static void tap(Vec2 at = { 10, 10 })
     {
         dispatcher().dispatchTouch(TouchPhase::Began, at);
         dispatcher().dispatchTouch(TouchPhase::Ended, at);

@@ -35,7 +35,7 @@ TEST_F(KeyAndCustomEventTest, BackKeyReachesKeyListeners)
     dispatcher().addListenerWithFixedPriority(keyListener("fixed"), 1);
     dispatcher().dispatchKey(KeyCode::Back, true);
     dispatcher().dispatchKey(KeyCode::Back, false);
-    EXPECT_EQ(takeHeard(), (Heard{"layer back down", "fixed back down", "layer back up", "fixed back up"}));
+    EXPECT_EQ(takeHeard(), (Heard { "layer back down", "fixed back down", "layer back up", "fixed back up" }));
 }
 
 TEST_F(KeyAndCustomEventTest, CustomEventsGoByNameWithUserData)
@@ -46,7 +46,7 @@ TEST_F(KeyAndCustomEventTest, CustomEventsGoByNameWithUserData)
     dispatcher().dispatchCustomEvent("CoinChange", &amount);
     dispatcher().dispatchCustomEvent("Unheard");
     dispatcher().dispatchCustomEvent("FBLoginSucc");
-    EXPECT_EQ(takeHeard(), (Heard{"coins CoinChange 25", "login FBLoginSucc"}));
+    EXPECT_EQ(takeHeard(), (Heard { "coins CoinChange 25", "login FBLoginSucc" }));
 }
 
 TEST_F(KeyAndCustomEventTest, FixedPrioritiesGoInOrderAndStopPropagationEndsTheRound)
@@ -57,12 +57,12 @@ TEST_F(KeyAndCustomEventTest, FixedPrioritiesGoInOrderAndStopPropagationEndsTheR
     dispatcher().addListenerWithSceneGraphPriority(customListener("e", "graph"), m_scene);
     dispatcher().addListenerWithFixedPriority(customListener("e", "-3"), -3);
     dispatcher().dispatchCustomEvent("e");
-    EXPECT_EQ(takeHeard(), (Heard{"-3 e", "graph e", "1 e", "1 later e", "10 e"}));
+    EXPECT_EQ(takeHeard(), (Heard { "-3 e", "graph e", "1 e", "1 later e", "10 e" }));
 
     dispatcher().addListenerWithFixedPriority(
         CustomListener::create("e", [](CustomEvent& event) { event.stopPropagation(); }), 5);
     dispatcher().dispatchCustomEvent("e");
-    EXPECT_EQ(takeHeard(), (Heard{"-3 e", "graph e", "1 e", "1 later e"}));
+    EXPECT_EQ(takeHeard(), (Heard { "-3 e", "graph e", "1 e", "1 later e" }));
 }
 
 TEST_F(KeyAndCustomEventTest, CustomEventsStillFlowWhileInputIsDisabled)
@@ -70,7 +70,7 @@ TEST_F(KeyAndCustomEventTest, CustomEventsStillFlowWhileInputIsDisabled)
     dispatcher().addListenerWithFixedPriority(customListener("e", "l"), 1);
     dispatcher().setEnabled(false);
     dispatcher().dispatchCustomEvent("e");
-    EXPECT_EQ(takeHeard(), Heard{"l e"});
+    EXPECT_EQ(takeHeard(), Heard { "l e" });
 }
 
 TEST_F(KeyAndCustomEventTest, TouchesThroughDispatchEventAreRefused)
@@ -101,7 +101,7 @@ TEST_F(KeyAndCustomEventTest, NodeCleanupDropsItsListenersAndRemovalWithoutPause
     m_scene->addChild(kept.get());
     m_scene->addChild(cleaned.get());
     dispatcher().dispatchCustomEvent("e");
-    EXPECT_EQ(takeHeard(), Heard{"kept e"});
+    EXPECT_EQ(takeHeard(), Heard { "kept e" });
 }
 
 TEST_F(KeyAndCustomEventTest, DestroyedNodeTakesItsListenersAlong)

@@ -16,10 +16,10 @@ enum class Removes { Itself, Parent, Scene };
 
 std::string caseName(const ::testing::TestParamInfo<std::tuple<Callback, Removes>>& info)
 {
-    static const char* callbacks[] = {"TouchBegan", "TouchEnded", "Key", "Custom"};
-    static const char* removals[] = {"Itself", "Parent", "Scene"};
-    return std::string(callbacks[static_cast<int>(std::get<0>(info.param))]) + "Removes" +
-           removals[static_cast<int>(std::get<1>(info.param))];
+    static const char* callbacks[] = { "TouchBegan", "TouchEnded", "Key", "Custom" };
+    static const char* removals[] = { "Itself", "Parent", "Scene" };
+    return std::string(callbacks[static_cast<int>(std::get<0>(info.param))]) + "Removes"
+        + removals[static_cast<int>(std::get<1>(info.param))];
 }
 
 /// A listener on `m_node` (a child of `m_parent`) removes its node, the
@@ -80,8 +80,8 @@ protected:
             break;
         }
         case Callback::Custom:
-            dispatcher().addListenerWithSceneGraphPriority(CustomListener::create("e", [act](CustomEvent&) { act(); }),
-                                                           m_node);
+            dispatcher().addListenerWithSceneGraphPriority(
+                CustomListener::create("e", [act](CustomEvent&) { act(); }), m_node);
             break;
         }
     }
@@ -116,10 +116,9 @@ TEST_P(ListenerCallbackOwnershipTest, RemovedNodesLiveUntilTheFrameEndsAndHearNo
 }
 
 INSTANTIATE_TEST_SUITE_P(All, ListenerCallbackOwnershipTest,
-                         ::testing::Combine(::testing::Values(Callback::TouchBegan, Callback::TouchEnded, Callback::Key,
-                                                              Callback::Custom),
-                                            ::testing::Values(Removes::Itself, Removes::Parent, Removes::Scene)),
-                         caseName);
+    ::testing::Combine(::testing::Values(Callback::TouchBegan, Callback::TouchEnded, Callback::Key, Callback::Custom),
+        ::testing::Values(Removes::Itself, Removes::Parent, Removes::Scene)),
+    caseName);
 
 TEST_F(EventTest, NodeIsHeldWhileItsListenerRuns)
 {
@@ -128,13 +127,13 @@ TEST_F(EventTest, NodeIsHeldWhileItsListenerRuns)
     m_scene->addChild(probe);
     bool aliveInside = false;
     dispatcher().addListenerWithSceneGraphPriority(CustomListener::create("e",
-                                                                          [&](CustomEvent&) {
-                                                                              probe->removeFromParent();
-                                                                              AutoreleasePool::current().drain();
-                                                                              probe->touch();
-                                                                              aliveInside = !destroyed;
-                                                                          }),
-                                                   probe);
+                                                       [&](CustomEvent&) {
+                                                           probe->removeFromParent();
+                                                           AutoreleasePool::current().drain();
+                                                           probe->touch();
+                                                           aliveInside = !destroyed;
+                                                       }),
+        probe);
     Director::instance().mainLoop(0);
     dispatcher().dispatchCustomEvent("e");
     EXPECT_TRUE(aliveInside);

@@ -55,23 +55,24 @@ protected:
 
 TEST_F(TouchOrderTest, OfferedTopMostFirstBetweenTheFixedPriorities)
 {
-    EXPECT_EQ(offeredBegan(), (Heard{"-5", "-1", "c", "b", "e", "a", "d", "scene", "+2"}));
+    EXPECT_EQ(offeredBegan(), (Heard { "-5", "-1", "c", "b", "e", "a", "d", "scene", "+2" }));
 }
 
 TEST_F(TouchOrderTest, ReorderedChildArrivesLastAmongEqualZ)
 {
     m_a->setLocalZOrder(1);
-    EXPECT_EQ(offeredBegan(), (Heard{"-5", "-1", "e", "a", "d", "c", "b", "scene", "+2"}));
+    EXPECT_EQ(offeredBegan(), (Heard { "-5", "-1", "e", "a", "d", "c", "b", "scene", "+2" }));
     m_a->setLocalZOrder(0);
-    EXPECT_EQ(offeredBegan(), (Heard{"-5", "-1", "e", "a", "d", "c", "b", "scene", "+2"}));
+    EXPECT_EQ(offeredBegan(), (Heard { "-5", "-1", "e", "a", "d", "c", "b", "scene", "+2" }));
 }
 
 TEST_F(TouchOrderTest, SwallowingClaimerHidesTheTouchFromEveryoneBelow)
 {
     listenOn(m_b, "b swallows", true, true);
     tap();
-    EXPECT_EQ(takeHeard(), (Heard{"-5 began", "-1 began", "c began", "b began", "b swallows began", "-5 ended",
-                                  "-1 ended", "c ended", "b ended", "b swallows ended"}));
+    EXPECT_EQ(takeHeard(),
+        (Heard { "-5 began", "-1 began", "c began", "b began", "b swallows began", "-5 ended", "-1 ended", "c ended",
+            "b ended", "b swallows ended" }));
 }
 
 TEST_F(TouchOrderTest, StoppedBeganGoesNoFurther)
@@ -82,7 +83,7 @@ TEST_F(TouchOrderTest, StoppedBeganGoesNoFurther)
         return false;
     };
     dispatcher().addListenerWithSceneGraphPriority(stopper, m_c);
-    EXPECT_EQ(offeredBegan(), (Heard{"-5", "-1", "c"}));
+    EXPECT_EQ(offeredBegan(), (Heard { "-5", "-1", "c" }));
 }
 
 TEST_F(EventTest, OnlyClaimersGetTheMovesAndTheEnd)
@@ -90,10 +91,10 @@ TEST_F(EventTest, OnlyClaimersGetTheMovesAndTheEnd)
     Node* top = child(m_scene);
     listenOn(m_scene, "claims");
     listenOn(top, "declines", false);
-    dispatcher().dispatchTouch(TouchPhase::Began, {1, 1});
-    dispatcher().dispatchTouch(TouchPhase::Moved, {2, 2});
-    dispatcher().dispatchTouch(TouchPhase::Ended, {3, 3});
-    EXPECT_EQ(takeHeard(), (Heard{"declines began", "claims began", "claims moved", "claims ended"}));
+    dispatcher().dispatchTouch(TouchPhase::Began, { 1, 1 });
+    dispatcher().dispatchTouch(TouchPhase::Moved, { 2, 2 });
+    dispatcher().dispatchTouch(TouchPhase::Ended, { 3, 3 });
+    EXPECT_EQ(takeHeard(), (Heard { "declines began", "claims began", "claims moved", "claims ended" }));
 }
 
 TEST_F(EventTest, TouchCarriesItsLocations)
@@ -107,9 +108,9 @@ TEST_F(EventTest, TouchCarriesItsLocations)
     listener->onMoved = [&](Touch& touch, Event&) { seen.push_back(touch); };
     listener->onEnded = [&](Touch& touch, Event&) { seen.push_back(touch); };
     dispatcher().addListenerWithSceneGraphPriority(listener, m_scene);
-    dispatcher().dispatchTouch(TouchPhase::Began, {10, 20});
-    dispatcher().dispatchTouch(TouchPhase::Moved, {15, 30});
-    dispatcher().dispatchTouch(TouchPhase::Ended, {16, 31});
+    dispatcher().dispatchTouch(TouchPhase::Began, { 10, 20 });
+    dispatcher().dispatchTouch(TouchPhase::Moved, { 15, 30 });
+    dispatcher().dispatchTouch(TouchPhase::Ended, { 16, 31 });
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[1].getLocation(), Vec2(15, 30));
     EXPECT_EQ(seen[1].getDelta(), Vec2(5, 10));
@@ -120,20 +121,20 @@ TEST_F(EventTest, TouchCarriesItsLocations)
 TEST_F(EventTest, NewTouchCancelsOneStillDown)
 {
     listenOn(m_scene, "s");
-    dispatcher().dispatchTouch(TouchPhase::Began, {1, 1});
-    dispatcher().dispatchTouch(TouchPhase::Began, {2, 2});
-    dispatcher().dispatchTouch(TouchPhase::Ended, {2, 2});
-    EXPECT_EQ(takeHeard(), (Heard{"s began", "s cancelled", "s began", "s ended"}));
+    dispatcher().dispatchTouch(TouchPhase::Began, { 1, 1 });
+    dispatcher().dispatchTouch(TouchPhase::Began, { 2, 2 });
+    dispatcher().dispatchTouch(TouchPhase::Ended, { 2, 2 });
+    EXPECT_EQ(takeHeard(), (Heard { "s began", "s cancelled", "s began", "s ended" }));
 }
 
 TEST_F(EventTest, MovesAndEndsWithoutATouchDownAreIgnored)
 {
     listenOn(m_scene, "s");
-    dispatcher().dispatchTouch(TouchPhase::Moved, {1, 1});
-    dispatcher().dispatchTouch(TouchPhase::Ended, {1, 1});
+    dispatcher().dispatchTouch(TouchPhase::Moved, { 1, 1 });
+    dispatcher().dispatchTouch(TouchPhase::Ended, { 1, 1 });
     tap();
-    dispatcher().dispatchTouch(TouchPhase::Ended, {1, 1});
-    EXPECT_EQ(takeHeard(), (Heard{"s began", "s ended"}));
+    dispatcher().dispatchTouch(TouchPhase::Ended, { 1, 1 });
+    EXPECT_EQ(takeHeard(), (Heard { "s began", "s ended" }));
 }
 
 TEST_F(EventTest, DisabledOrOffStageListenersHearNothingButInvisibleOnesDo)
@@ -151,10 +152,10 @@ TEST_F(EventTest, DisabledOrOffStageListenersHearNothingButInvisibleOnesDo)
     dispatcher().addListenerWithFixedPriority(fixedDisabled, 1);
     listenOn(Node::create(), "never on stage");
     tap();
-    EXPECT_EQ(takeHeard(), (Heard{"invisible began", "invisible ended"}));
+    EXPECT_EQ(takeHeard(), (Heard { "invisible began", "invisible ended" }));
     m_scene->addChild(offStage.get());
     tap();
-    EXPECT_EQ(takeHeard(), (Heard{"off stage began", "invisible began", "off stage ended", "invisible ended"}));
+    EXPECT_EQ(takeHeard(), (Heard { "off stage began", "invisible began", "off stage ended", "invisible ended" }));
 }
 
 TEST_F(EventTest, ListenerChangedDuringADispatchHearsNoMoreOfIt)
@@ -177,7 +178,7 @@ TEST_F(EventTest, ListenerChangedDuringADispatchHearsNoMoreOfIt)
     EXPECT_FALSE(lowListener->isRegistered());
     highListener->onBegan = [](Touch&, Event&) { return false; };
     tap();
-    EXPECT_EQ(takeHeard(), (Heard{"added began", "added ended"}));
+    EXPECT_EQ(takeHeard(), (Heard { "added began", "added ended" }));
 }
 
 TEST_F(EventTest, DisablingInputDropsTouchesAndKeys)
@@ -192,7 +193,7 @@ TEST_F(EventTest, DisablingInputDropsTouchesAndKeys)
     EXPECT_TRUE(takeHeard().empty());
     dispatcher().setEnabled(true);
     tap();
-    EXPECT_EQ(takeHeard(), (Heard{"s began", "s ended"}));
+    EXPECT_EQ(takeHeard(), (Heard { "s began", "s ended" }));
 }
 
 TEST_F(EventTest, SecondRegistrationAndPriorityZeroAreRefused)
@@ -202,7 +203,7 @@ TEST_F(EventTest, SecondRegistrationAndPriorityZeroAreRefused)
     dispatcher().addListenerWithFixedPriority(touchListener("zero"), 0);
     EXPECT_EQ(takeAssertions().size(), 2u);
     tap();
-    EXPECT_EQ(takeHeard(), (Heard{"s began", "s ended"}));
+    EXPECT_EQ(takeHeard(), (Heard { "s began", "s ended" }));
 }
 
 } // namespace

@@ -33,16 +33,15 @@ enum class Removes { Itself, Parent, Scene };
 
 std::string caseName(const ::testing::TestParamInfo<std::tuple<Callback, Removes>>& info)
 {
-    static const char* callbacks[] = {"Timer", "Update", "Action", "MainThreadTask"};
-    static const char* removals[] = {"Itself", "Parent", "Scene"};
-    return std::string(callbacks[static_cast<int>(std::get<0>(info.param))]) + "Removes" +
-           removals[static_cast<int>(std::get<1>(info.param))];
+    static const char* callbacks[] = { "Timer", "Update", "Action", "MainThreadTask" };
+    static const char* removals[] = { "Itself", "Parent", "Scene" };
+    return std::string(callbacks[static_cast<int>(std::get<0>(info.param))]) + "Removes"
+        + removals[static_cast<int>(std::get<1>(info.param))];
 }
 
 /// A callback bound to `m_node` (a child of `m_parent`) removes the node, the
 /// parent or the whole scene and then keeps using both.
-class CallbackOwnershipTest : public EngineTest,
-                              public ::testing::WithParamInterface<std::tuple<Callback, Removes>> {
+class CallbackOwnershipTest : public EngineTest, public ::testing::WithParamInterface<std::tuple<Callback, Removes>> {
 protected:
     void SetUp() override
     {
@@ -84,9 +83,8 @@ protected:
             m_node->scheduleUpdate();
             break;
         case Callback::Action:
-            m_node->runAction(actions::repeatForever(actions::sequence({actions::delay(0.05f), actions::call([this] {
-                                                                            act();
-                                                                        })})));
+            m_node->runAction(
+                actions::repeatForever(actions::sequence({ actions::delay(0.05f), actions::call([this] { act(); }) })));
             break;
         case Callback::MainThreadTask:
             Director::instance().getScheduler().performInMainThread([this] { act(); });
@@ -113,10 +111,9 @@ TEST_P(CallbackOwnershipTest, RemovedNodesLiveThroughTheCallbackAndAreNotCalledA
 }
 
 INSTANTIATE_TEST_SUITE_P(All, CallbackOwnershipTest,
-                         ::testing::Combine(::testing::Values(Callback::Timer, Callback::Update, Callback::Action,
-                                                              Callback::MainThreadTask),
-                                            ::testing::Values(Removes::Itself, Removes::Parent, Removes::Scene)),
-                         caseName);
+    ::testing::Combine(::testing::Values(Callback::Timer, Callback::Update, Callback::Action, Callback::MainThreadTask),
+        ::testing::Values(Removes::Itself, Removes::Parent, Removes::Scene)),
+    caseName);
 
 } // namespace
 } // namespace yb

@@ -21,7 +21,11 @@ using Log = std::vector<std::string>;
 
 class FakeView : public View {
 public:
-    FakeView(Size frame, Log* log) : m_frame(frame), m_log(log) {}
+    FakeView(Size frame, Log* log)
+        : m_frame(frame)
+        , m_log(log)
+    {
+    }
     [[nodiscard]] Size frameSize() const override { return m_frame; }
     void render(Scene&, const ViewFit&) override { m_log->push_back("draw"); }
     [[nodiscard]] std::string name() const override { return "fake"; }
@@ -34,7 +38,10 @@ private:
 
 class FakeSimulation : public SceneSimulation {
 public:
-    explicit FakeSimulation(Log* log) : m_log(log) {}
+    explicit FakeSimulation(Log* log)
+        : m_log(log)
+    {
+    }
     void step(float) override { m_log->push_back("simulation"); }
 
 private:
@@ -48,7 +55,10 @@ public:
 
 protected:
     friend class Node;
-    explicit DrainProbe(Log* log) : m_log(log) {}
+    explicit DrainProbe(Log* log)
+        : m_log(log)
+    {
+    }
     ~DrainProbe() override { m_log->push_back("drain"); }
 
 private:
@@ -92,7 +102,7 @@ TEST_F(DirectorTest, FrameRunsItsStagesInOrder)
     buildLoggingFrame();
     queueTask();
     director().mainLoop(frameTime);
-    EXPECT_EQ(m_log, (Log{"task", "update", "timer", "action", "simulation", "draw", "drain"}));
+    EXPECT_EQ(m_log, (Log { "task", "update", "timer", "action", "simulation", "draw", "drain" }));
     EXPECT_EQ(director().getFrameCount(), 1u);
     EXPECT_NEAR(director().getTotalTime(), frameTime, 1e-9);
 }
@@ -107,15 +117,15 @@ TEST_F(DirectorTest, PauseFreezesTimeButNotTasksInputOrDrawing)
     TouchListener* listener = TouchListener::create();
     listener->onBegan = [&](Touch&, Event&) { return ++touches > 0; };
     director().getEventDispatcher().addListenerWithSceneGraphPriority(listener, director().getRunningScene());
-    director().getEventDispatcher().dispatchTouch(TouchPhase::Began, {1, 1});
+    director().getEventDispatcher().dispatchTouch(TouchPhase::Began, { 1, 1 });
     director().mainLoop(frameTime);
-    EXPECT_EQ(m_log, (Log{"task", "draw", "drain"}));
+    EXPECT_EQ(m_log, (Log { "task", "draw", "drain" }));
     EXPECT_EQ(touches, 1);
     EXPECT_EQ(director().getTotalTime(), 0);
     m_log.clear();
     director().resume();
     director().mainLoop(frameTime);
-    EXPECT_EQ(m_log, (Log{"update", "timer", "action", "simulation", "draw"}));
+    EXPECT_EQ(m_log, (Log { "update", "timer", "action", "simulation", "draw" }));
 }
 
 TEST_F(DirectorTest, StoppedAnimationStopsTheWholeLoop)
@@ -137,7 +147,7 @@ TEST_F(DirectorTest, BadFrameTimesCountAsZero)
     Scene* scene = runNewScene();
     Node* node = Node::create();
     scene->addChild(node);
-    node->runAction(actions::moveBy(1, {100, 0}));
+    node->runAction(actions::moveBy(1, { 100, 0 }));
     director().mainLoop(-1);
     director().mainLoop(std::nanf(""));
     director().mainLoop(INFINITY);
@@ -179,7 +189,7 @@ TEST_F(DirectorTest, ResetDropsEverything)
     Scene* scene = runNewScene();
     ProbeNode* probe = ProbeNode::create(&destroyed);
     scene->addChild(probe);
-    probe->runAction(actions::moveBy(1, {1, 0}));
+    probe->runAction(actions::moveBy(1, { 1, 0 }));
     director().setView(std::make_unique<FakeView>(Size(100, 100), &m_log));
     director().pause();
     director().mainLoop(frameTime);
@@ -221,13 +231,13 @@ struct FitCase {
     Size visible;
 };
 
-class FixedHeightFitTest : public DirectorTest, public ::testing::WithParamInterface<FitCase> {};
+class FixedHeightFitTest : public DirectorTest, public ::testing::WithParamInterface<FitCase> { };
 
 TEST_P(FixedHeightFitTest, VisibleSizeKeepsTheDesignHeight)
 {
     const FitCase& c = GetParam();
     director().setView(std::make_unique<FakeView>(c.frame, &m_log));
-    director().setDesignResolution({1242, 2208});
+    director().setDesignResolution({ 1242, 2208 });
     EXPECT_EQ(director().getVisibleSize(), c.visible);
     EXPECT_FLOAT_EQ(director().getFit().scale, c.frame.height > 0 ? c.frame.height / 2208 : 1);
     EXPECT_EQ(Scene::create()->getContentSize(), c.visible);
@@ -237,19 +247,19 @@ TEST_P(FixedHeightFitTest, VisibleSizeKeepsTheDesignHeight)
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, FixedHeightFitTest,
-                         ::testing::Values(FitCase{{1080, 1920}, {1242, 2208}}, FitCase{{1080, 2340}, {1020, 2208}},
-                                           FitCase{{1440, 2560}, {1242, 2208}}, FitCase{{768, 1024}, {1656, 2208}},
-                                           FitCase{{0, 0}, {1242, 2208}}));
+    ::testing::Values(FitCase { { 1080, 1920 }, { 1242, 2208 } }, FitCase { { 1080, 2340 }, { 1020, 2208 } },
+        FitCase { { 1440, 2560 }, { 1242, 2208 } }, FitCase { { 768, 1024 }, { 1656, 2208 } },
+        FitCase { { 0, 0 }, { 1242, 2208 } }));
 
 TEST_F(DirectorTest, FitFollowsTheFrameWhenItChanges)
 {
     auto view = std::make_unique<FakeView>(Size(1080, 1920), &m_log);
     FakeView* raw = view.get();
     director().setView(std::move(view));
-    raw->resize({1080, 2340});
+    raw->resize({ 1080, 2340 });
     director().frameSizeChanged();
     EXPECT_EQ(director().getVisibleSize(), Size(1020, 2208));
-    director().setDesignResolution({0, 100});
+    director().setDesignResolution({ 0, 100 });
     EXPECT_EQ(director().getDesignResolution(), Size(1242, 2208));
 }
 
@@ -286,7 +296,7 @@ protected:
         }
     }
 
-    static constexpr const char* s_variables[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+    static constexpr const char* s_variables[] = { "LC_ALL", "LC_MESSAGES", "LANG" };
     std::vector<std::optional<std::string>> m_saved;
 };
 
@@ -300,16 +310,12 @@ TEST_P(LanguageCodeTest, TwoLettersFromTheEnvironment)
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, LanguageCodeTest,
-                         ::testing::Values(LocaleCase{nullptr, nullptr, nullptr, "en"},
-                                           LocaleCase{nullptr, nullptr, "zh_CN.UTF-8", "zh"},
-                                           LocaleCase{nullptr, nullptr, "de", "de"},
-                                           LocaleCase{nullptr, nullptr, "PT_br", "pt"},
-                                           LocaleCase{"fr_FR.UTF-8", nullptr, "de_DE", "fr"},
-                                           LocaleCase{nullptr, "es_ES", "de_DE", "es"},
-                                           LocaleCase{"", nullptr, "it_IT", "it"},
-                                           LocaleCase{nullptr, nullptr, "C.UTF-8", "en"},
-                                           LocaleCase{nullptr, nullptr, "POSIX", "en"},
-                                           LocaleCase{nullptr, nullptr, "x", "en"}));
+    ::testing::Values(LocaleCase { nullptr, nullptr, nullptr, "en" },
+        LocaleCase { nullptr, nullptr, "zh_CN.UTF-8", "zh" }, LocaleCase { nullptr, nullptr, "de", "de" },
+        LocaleCase { nullptr, nullptr, "PT_br", "pt" }, LocaleCase { "fr_FR.UTF-8", nullptr, "de_DE", "fr" },
+        LocaleCase { nullptr, "es_ES", "de_DE", "es" }, LocaleCase { "", nullptr, "it_IT", "it" },
+        LocaleCase { nullptr, nullptr, "C.UTF-8", "en" }, LocaleCase { nullptr, nullptr, "POSIX", "en" },
+        LocaleCase { nullptr, nullptr, "x", "en" }));
 
 TEST_F(DirectorTest, SetLanguageCodeWins)
 {
@@ -320,8 +326,8 @@ TEST_F(DirectorTest, SetLanguageCodeWins)
 class TestApplication : public Application {
 public:
     bool didFinishLaunching() override { return true; }
-    void didEnterBackground() override {}
-    void willEnterForeground() override {}
+    void didEnterBackground() override { }
+    void willEnterForeground() override { }
 };
 
 TEST_F(EngineTest, ApplicationRegistersItselfOnce)

@@ -26,13 +26,13 @@ std::string caseName(const ::testing::TestParamInfo<BoxCase>& info)
     return info.param.name;
 }
 
-class BoundingBoxTest : public EngineTest, public ::testing::WithParamInterface<BoxCase> {};
+class BoundingBoxTest : public EngineTest, public ::testing::WithParamInterface<BoxCase> { };
 
 TEST_P(BoundingBoxTest, ContentRectangleInParentSpace)
 {
     const BoxCase& c = GetParam();
     RefPtr<Node> node = Node::create();
-    node->setContentSize({100, 50});
+    node->setContentSize({ 100, 50 });
     node->setAnchorPoint(c.anchor);
     node->setScale(c.scaleX, c.scaleY);
     node->setRotation(c.rotation);
@@ -44,14 +44,13 @@ TEST_P(BoundingBoxTest, ContentRectangleInParentSpace)
     EXPECT_NEAR(box.size.height, c.expected.size.height, 1e-3);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BoundingBoxTest,
-    ::testing::Values(BoxCase{"plain", {0, 0}, 1, 1, 0, {10, 20}, {10, 20, 100, 50}},
-                      BoxCase{"centred", {0.5f, 0.5f}, 1, 1, 0, {10, 20}, {-40, -5, 100, 50}},
-                      BoxCase{"scaledAboutAnchor", {0.5f, 0.5f}, 2, 2, 0, {0, 0}, {-100, -50, 200, 100}},
-                      BoxCase{"flipped", {0, 0}, -1, 1, 0, {0, 0}, {-100, 0, 100, 50}},
-                      BoxCase{"clockwiseQuarter", {0, 0}, 1, 1, 90, {0, 0}, {0, -100, 50, 100}},
-                      BoxCase{"quarterAboutCentre", {0.5f, 0.5f}, 1, 1, 90, {5, 5}, {-20, -45, 50, 100}}),
+INSTANTIATE_TEST_SUITE_P(Cases, BoundingBoxTest,
+    ::testing::Values(BoxCase { "plain", { 0, 0 }, 1, 1, 0, { 10, 20 }, { 10, 20, 100, 50 } },
+        BoxCase { "centred", { 0.5f, 0.5f }, 1, 1, 0, { 10, 20 }, { -40, -5, 100, 50 } },
+        BoxCase { "scaledAboutAnchor", { 0.5f, 0.5f }, 2, 2, 0, { 0, 0 }, { -100, -50, 200, 100 } },
+        BoxCase { "flipped", { 0, 0 }, -1, 1, 0, { 0, 0 }, { -100, 0, 100, 50 } },
+        BoxCase { "clockwiseQuarter", { 0, 0 }, 1, 1, 90, { 0, 0 }, { 0, -100, 50, 100 } },
+        BoxCase { "quarterAboutCentre", { 0.5f, 0.5f }, 1, 1, 90, { 5, 5 }, { -20, -45, 50, 100 } }),
     caseName);
 
 void expectNear(Vec2 actual, Vec2 expected)
@@ -65,13 +64,13 @@ TEST_F(EngineTest, RotationIsClockwiseAboutTheAnchor)
     // An arrow anchored at its right end points along -x; turned by 30 degrees
     // clockwise it points up and to the left, along (-cos 30, sin 30).
     RefPtr<Node> arrow = Node::create();
-    arrow->setContentSize({200, 20});
-    arrow->setAnchorPoint({1, 0.5f});
+    arrow->setContentSize({ 200, 20 });
+    arrow->setAnchorPoint({ 1, 0.5f });
     arrow->setPosition(621, 414);
     arrow->setRotation(30);
     const float radians = 30 * 3.14159265f / 180;
-    expectNear(arrow->convertToWorldSpace({0, 10}), {621 - 200 * std::cos(radians), 414 + 200 * std::sin(radians)});
-    expectNear(arrow->convertToWorldSpace({200, 10}), {621, 414});
+    expectNear(arrow->convertToWorldSpace({ 0, 10 }), { 621 - 200 * std::cos(radians), 414 + 200 * std::sin(radians) });
+    expectNear(arrow->convertToWorldSpace({ 200, 10 }), { 621, 414 });
 }
 
 TEST_F(EngineTest, NestedTransformsConvertBothWays)
@@ -82,15 +81,15 @@ TEST_F(EngineTest, NestedTransformsConvertBothWays)
     parent->setRotation(90);
     Node* child = Node::create();
     child->setPosition(10, 0);
-    child->setContentSize({4, 4});
-    child->setAnchorPoint({0.5f, 0.5f});
+    child->setContentSize({ 4, 4 });
+    child->setAnchorPoint({ 0.5f, 0.5f });
     parent->addChild(child);
     // The child's centre: (10, 0) scaled to (20, 0), turned clockwise to (0, -20).
-    expectNear(child->convertToWorldSpace({2, 2}), {100, 80});
-    expectNear(child->convertToNodeSpace({100, 80}), {2, 2});
+    expectNear(child->convertToWorldSpace({ 2, 2 }), { 100, 80 });
+    expectNear(child->convertToNodeSpace({ 100, 80 }), { 2, 2 });
     const Vec2 somewhere(37.5f, -12.25f);
     expectNear(child->convertToWorldSpace(child->convertToNodeSpace(somewhere)), somewhere);
-    expectNear(parent->convertToNodeSpace({100, 80}), {10, 0});
+    expectNear(parent->convertToNodeSpace({ 100, 80 }), { 10, 0 });
 }
 
 struct CascadeCase {
@@ -118,7 +117,7 @@ public:
         drawn = true;
         opacity = context.opacity;
         color = context.color;
-        worldOrigin = context.transform.apply({0, 0});
+        worldOrigin = context.transform.apply({ 0, 0 });
     }
 
     std::vector<const RecordingNode*>* drawLog = nullptr;
@@ -159,7 +158,7 @@ protected:
     std::unique_ptr<Renderer> m_renderer;
 };
 
-class CascadeTest : public VisitTest, public ::testing::WithParamInterface<CascadeCase> {};
+class CascadeTest : public VisitTest, public ::testing::WithParamInterface<CascadeCase> { };
 
 TEST_P(CascadeTest, DisplayedValuesMultiplyDownCascadingAncestors)
 {
@@ -170,15 +169,15 @@ TEST_P(CascadeTest, DisplayedValuesMultiplyDownCascadingAncestors)
     grandparent->addChild(parent);
     parent->addChild(child);
     grandparent->setOpacity(128);
-    grandparent->setColor({255, 0, 255});
+    grandparent->setColor({ 255, 0, 255 });
     grandparent->setCascadeOpacityEnabled(c.grandparentCascades);
     grandparent->setCascadeColorEnabled(c.grandparentCascades);
     parent->setOpacity(128);
-    parent->setColor({255, 128, 0});
+    parent->setColor({ 255, 128, 0 });
     parent->setCascadeOpacityEnabled(c.parentCascades);
     parent->setCascadeColorEnabled(c.parentCascades);
     child->setOpacity(255);
-    child->setColor({128, 255, 255});
+    child->setColor({ 128, 255, 255 });
 
     EXPECT_EQ(child->getDisplayedOpacity(), c.expectedOpacity);
     EXPECT_EQ(child->getDisplayedColor(), c.expectedColor);
@@ -189,11 +188,11 @@ TEST_P(CascadeTest, DisplayedValuesMultiplyDownCascadingAncestors)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CascadeTest,
-                         ::testing::Values(CascadeCase{"off", false, false, 255, {128, 255, 255}},
-                                           CascadeCase{"parentOnly", false, true, 128, {128, 128, 0}},
-                                           CascadeCase{"both", true, true, 64, {128, 0, 0}},
-                                           CascadeCase{"stopsAtAParentThatDoesNot", true, false, 255, {128, 255, 255}}),
-                         cascadeName);
+    ::testing::Values(CascadeCase { "off", false, false, 255, { 128, 255, 255 } },
+        CascadeCase { "parentOnly", false, true, 128, { 128, 128, 0 } },
+        CascadeCase { "both", true, true, 64, { 128, 0, 0 } },
+        CascadeCase { "stopsAtAParentThatDoesNot", true, false, 255, { 128, 255, 255 } }),
+    cascadeName);
 
 TEST_F(VisitTest, DrawsInOrderAndSkipsInvisibleSubtrees)
 {
@@ -203,7 +202,7 @@ TEST_F(VisitTest, DrawsInOrderAndSkipsInvisibleSubtrees)
     RecordingNode* above = RecordingNode::create();
     RecordingNode* hidden = RecordingNode::create();
     RecordingNode* underHidden = RecordingNode::create();
-    for (RecordingNode* node : {root.get(), below, above, hidden, underHidden}) {
+    for (RecordingNode* node : { root.get(), below, above, hidden, underHidden }) {
         node->drawLog = &order;
     }
     root->addChild(below, -1);
@@ -215,8 +214,8 @@ TEST_F(VisitTest, DrawsInOrderAndSkipsInvisibleSubtrees)
     above->setPosition(1, 1);
     visit(*root);
     // A child below z 0 goes under its parent, the others over it.
-    EXPECT_EQ(order, (std::vector<const RecordingNode*>{below, root.get(), above}));
-    expectNear(above->worldOrigin, {6, 7});
+    EXPECT_EQ(order, (std::vector<const RecordingNode*> { below, root.get(), above }));
+    expectNear(above->worldOrigin, { 6, 7 });
 }
 
 } // namespace

@@ -31,7 +31,11 @@ public:
 
 protected:
     friend class Node;
-    StageNode(std::string name, Log& log) : m_log(log) { setName(std::move(name)); }
+    StageNode(std::string name, Log& log)
+        : m_log(log)
+    {
+        setName(std::move(name));
+    }
 
 private:
     Log& m_log;
@@ -64,14 +68,14 @@ TEST_F(NodeTreeTest, ChildrenKeepDrawingOrderByZThenArrival)
     Node* c = named(parent.get(), "c", 2);
     named(parent.get(), "d", -1);
     named(parent.get(), "e", 0);
-    EXPECT_EQ(namesOf(*parent), (std::vector<std::string>{"d", "b", "e", "a", "c"}));
+    EXPECT_EQ(namesOf(*parent), (std::vector<std::string> { "d", "b", "e", "a", "c" }));
     parent->getChildByName("b")->setLocalZOrder(2);
-    EXPECT_EQ(namesOf(*parent), (std::vector<std::string>{"d", "e", "a", "c", "b"}));
+    EXPECT_EQ(namesOf(*parent), (std::vector<std::string> { "d", "e", "a", "c", "b" }));
     c->setLocalZOrder(5);
     c->setLocalZOrder(2);
-    EXPECT_EQ(namesOf(*parent), (std::vector<std::string>{"d", "e", "a", "b", "c"}));
+    EXPECT_EQ(namesOf(*parent), (std::vector<std::string> { "d", "e", "a", "b", "c" }));
     parent->getChildByName("a")->setLocalZOrder(2); // unchanged z: stays where it is
-    EXPECT_EQ(namesOf(*parent), (std::vector<std::string>{"d", "e", "a", "b", "c"}));
+    EXPECT_EQ(namesOf(*parent), (std::vector<std::string> { "d", "e", "a", "b", "c" }));
 }
 
 TEST_F(NodeTreeTest, LookupsByTagAndName)
@@ -96,14 +100,14 @@ TEST_F(NodeTreeTest, StageChangesRunThroughTheWholeSubtree)
     parent->addChild(StageNode::create("child", log));
     scene->addChild(parent);
     // The base onEnter reaches the children, so an override's own part comes after theirs.
-    EXPECT_EQ(log, (Log{"child enter", "parent enter"}));
+    EXPECT_EQ(log, (Log { "child enter", "parent enter" }));
     EXPECT_TRUE(parent->getChildren().front()->isRunning());
     log.clear();
     parent->addChild(StageNode::create("late", log));
-    EXPECT_EQ(log, Log{"late enter"});
+    EXPECT_EQ(log, Log { "late enter" });
     log.clear();
     parent->removeFromParent();
-    EXPECT_EQ(log, (Log{"parent exit", "child exit", "late exit"}));
+    EXPECT_EQ(log, (Log { "parent exit", "child exit", "late exit" }));
     EXPECT_FALSE(parent->isRunning());
 }
 
@@ -181,10 +185,10 @@ protected:
     /// One frame and one custom event; what each counter gained.
     std::array<int, 3> oneRound()
     {
-        const std::array<int, 3> before{m_actions, m_timers, m_events};
+        const std::array<int, 3> before { m_actions, m_timers, m_events };
         stepFrames(1);
         Director::instance().getEventDispatcher().dispatchCustomEvent("e");
-        return {m_actions - before[0], m_timers - before[1], m_events - before[2]};
+        return { m_actions - before[0], m_timers - before[1], m_events - before[2] };
     }
 
     Scene* m_scene = nullptr;
@@ -199,13 +203,13 @@ using Gains = std::array<int, 3>;
 
 TEST_F(ActivityTest, RemovalWithoutCleanupPausesAndReAddingResumes)
 {
-    EXPECT_EQ(oneRound(), (Gains{1, 1, 1}));
+    EXPECT_EQ(oneRound(), (Gains { 1, 1, 1 }));
     m_node->removeFromParent(false);
-    EXPECT_EQ(oneRound(), (Gains{0, 0, 0}));
+    EXPECT_EQ(oneRound(), (Gains { 0, 0, 0 }));
     Node* elsewhere = Node::create();
     m_scene->addChild(elsewhere);
     elsewhere->addChild(m_node.get());
-    EXPECT_EQ(oneRound(), (Gains{1, 1, 1}));
+    EXPECT_EQ(oneRound(), (Gains { 1, 1, 1 }));
 }
 
 TEST_F(ActivityTest, RemovalWithCleanupStopsForGood)
@@ -215,7 +219,7 @@ TEST_F(ActivityTest, RemovalWithCleanupStopsForGood)
     EXPECT_FALSE(m_node->isScheduled("tick"));
     EXPECT_FALSE(m_listener->isRegistered());
     m_scene->addChild(m_node.get());
-    EXPECT_EQ(oneRound(), (Gains{0, 0, 0}));
+    EXPECT_EQ(oneRound(), (Gains { 0, 0, 0 }));
 }
 
 TEST_F(ActivityTest, CleanupReachesDescendants)
@@ -226,7 +230,7 @@ TEST_F(ActivityTest, CleanupReachesDescendants)
     holder->addChild(m_node.get());
     holder->removeFromParent(true);
     m_scene->addChild(holder);
-    EXPECT_EQ(oneRound(), (Gains{0, 0, 0}));
+    EXPECT_EQ(oneRound(), (Gains { 0, 0, 0 }));
 }
 
 TEST_F(ActivityTest, WhatAnOffStageNodeStartsWaitsForTheStage)
@@ -247,7 +251,7 @@ TEST_F(ActivityTest, DestroyedNodeLeavesNothingBehind)
     bool destroyed = false;
     {
         ProbeNode* probe = ProbeNode::create(&destroyed);
-        probe->runAction(actions::moveBy(1, {1, 1}));
+        probe->runAction(actions::moveBy(1, { 1, 1 }));
         probe->schedule([](float) {}, 0, "t");
         probe->scheduleUpdate();
         Director::instance().getEventDispatcher().addListenerWithSceneGraphPriority(TouchListener::create(), probe);
@@ -256,8 +260,8 @@ TEST_F(ActivityTest, DestroyedNodeLeavesNothingBehind)
     ASSERT_TRUE(destroyed);
     // Nothing refers to the dead node: more frames and input are harmless.
     stepFrames(2);
-    Director::instance().getEventDispatcher().dispatchTouch(TouchPhase::Began, {1, 1});
-    Director::instance().getEventDispatcher().dispatchTouch(TouchPhase::Ended, {1, 1});
+    Director::instance().getEventDispatcher().dispatchTouch(TouchPhase::Began, { 1, 1 });
+    Director::instance().getEventDispatcher().dispatchTouch(TouchPhase::Ended, { 1, 1 });
 }
 
 } // namespace

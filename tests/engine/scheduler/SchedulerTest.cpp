@@ -47,7 +47,7 @@ std::string caseName(const ::testing::TestParamInfo<FiringCase>& info)
     return info.param.name;
 }
 
-class TimerFiringTest : public SchedulerTest, public ::testing::WithParamInterface<FiringCase> {};
+class TimerFiringTest : public SchedulerTest, public ::testing::WithParamInterface<FiringCase> { };
 
 // Frames of 0.1 s; a timer fires in the frame whose end reaches its due time.
 TEST_P(TimerFiringTest, FiresInTheFramesItIsDue)
@@ -55,8 +55,8 @@ TEST_P(TimerFiringTest, FiresInTheFramesItIsDue)
     const FiringCase& c = GetParam();
     std::vector<int> fired;
     int frame = 0;
-    m_scheduler.schedule(m_target.get(), "t", [&](float) { fired.push_back(frame); }, c.interval, c.repeat, c.delay,
-                         false);
+    m_scheduler.schedule(
+        m_target.get(), "t", [&](float) { fired.push_back(frame); }, c.interval, c.repeat, c.delay, false);
     for (frame = 1; frame <= 12; ++frame) {
         m_scheduler.update(0.1f);
     }
@@ -64,14 +64,13 @@ TEST_P(TimerFiringTest, FiresInTheFramesItIsDue)
     EXPECT_EQ(m_scheduler.isScheduled(m_target.get(), "t"), c.repeat == Scheduler::repeatForever);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TimerFiringTest,
-    ::testing::Values(FiringCase{"everyFrame", 0, Scheduler::repeatForever, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
-                      FiringCase{"interval", 0.25f, Scheduler::repeatForever, 0, {3, 5, 8, 10}},
-                      FiringCase{"twoRepeats", 0.25f, 2, 0, {3, 5, 8}},
-                      FiringCase{"delayThenInterval", 0.25f, 1, 0.35f, {4, 6}},
-                      FiringCase{"once", 0, 0, 0.35f, {4}},
-                      FiringCase{"delayThenEveryFrame", 0, 2, 0.35f, {4, 5, 6}}),
+INSTANTIATE_TEST_SUITE_P(Cases, TimerFiringTest,
+    ::testing::Values(
+        FiringCase { "everyFrame", 0, Scheduler::repeatForever, 0, { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 } },
+        FiringCase { "interval", 0.25f, Scheduler::repeatForever, 0, { 3, 5, 8, 10 } },
+        FiringCase { "twoRepeats", 0.25f, 2, 0, { 3, 5, 8 } },
+        FiringCase { "delayThenInterval", 0.25f, 1, 0.35f, { 4, 6 } }, FiringCase { "once", 0, 0, 0.35f, { 4 } },
+        FiringCase { "delayThenEveryFrame", 0, 2, 0.35f, { 4, 5, 6 } }),
     caseName);
 
 TEST_F(SchedulerTest, LongFrameFiresEveryDueTimeWithItsLateness)
@@ -98,10 +97,12 @@ TEST_F(SchedulerTest, LongFrameFiresEveryDueTimeWithItsLateness)
 TEST_F(SchedulerTest, CallbackGetsTheTimeSinceItsPreviousFiring)
 {
     std::vector<float> covered;
-    m_scheduler.schedule(m_target.get(), "t", [&](float dt) { covered.push_back(dt); }, 0.25f, 1, 0.35f, false);
-    m_scheduler.schedule(m_target.get(), "frame", [&](float dt) { covered.push_back(dt); }, 0, 0, 0, false);
+    m_scheduler.schedule(
+        m_target.get(), "t", [&](float dt) { covered.push_back(dt); }, 0.25f, 1, 0.35f, false);
+    m_scheduler.schedule(
+        m_target.get(), "frame", [&](float dt) { covered.push_back(dt); }, 0, 0, 0, false);
     advance(6, 0.1f);
-    EXPECT_EQ(covered, (std::vector<float>{0.1f, 0.35f, 0.25f}));
+    EXPECT_EQ(covered, (std::vector<float> { 0.1f, 0.35f, 0.25f }));
 }
 
 TEST_F(SchedulerTest, IntervalTimerDoesNotDriftAtSixtyFramesASecond)
@@ -152,15 +153,15 @@ TEST_F(SchedulerTest, UpdatesRunByPriorityThenOrderOfScheduling)
     m_scheduler.scheduleUpdate(second.get(), -1, [&](float) { order.push_back("p-1"); });
     m_scheduler.scheduleUpdate(third.get(), 5, [&](float) { order.push_back("p5 later"); });
     m_scheduler.update(frameTime);
-    EXPECT_EQ(order, (std::vector<std::string>{"p-1", "p5", "p5 later"}));
+    EXPECT_EQ(order, (std::vector<std::string> { "p-1", "p5", "p5 later" }));
 }
 
 TEST_F(SchedulerTest, PausedTargetStandsStillAndLosesNoTime)
 {
     std::vector<int> fired;
     int frame = 0;
-    m_scheduler.schedule(m_target.get(), "t", [&](float) { fired.push_back(frame); }, 0.25f,
-                         Scheduler::repeatForever, 0, false);
+    m_scheduler.schedule(
+        m_target.get(), "t", [&](float) { fired.push_back(frame); }, 0.25f, Scheduler::repeatForever, 0, false);
     int updates = 0;
     m_scheduler.scheduleUpdate(m_target.get(), 0, [&](float) { ++updates; });
     for (frame = 1; frame <= 2; ++frame) {
@@ -175,7 +176,7 @@ TEST_F(SchedulerTest, PausedTargetStandsStillAndLosesNoTime)
     for (; frame <= 15; ++frame) {
         m_scheduler.update(0.1f);
     }
-    EXPECT_EQ(fired, (std::vector<int>{13, 15}));
+    EXPECT_EQ(fired, (std::vector<int> { 13, 15 }));
     EXPECT_EQ(updates, 2 + 3);
 }
 
@@ -183,10 +184,12 @@ TEST_F(SchedulerTest, WhatIsScheduledForAPausedTargetStartsPaused)
 {
     int calls = 0;
     m_scheduler.pauseTarget(m_target.get());
-    m_scheduler.schedule(m_target.get(), "t", [&](float) { ++calls; }, 0, Scheduler::repeatForever, 0, false);
+    m_scheduler.schedule(
+        m_target.get(), "t", [&](float) { ++calls; }, 0, Scheduler::repeatForever, 0, false);
     m_scheduler.scheduleUpdate(m_target.get(), 0, [&](float) { ++calls; });
     RefPtr<Node> other = Node::create();
-    m_scheduler.schedule(other.get(), "t", [&](float) { ++calls; }, 0, Scheduler::repeatForever, 0, true);
+    m_scheduler.schedule(
+        other.get(), "t", [&](float) { ++calls; }, 0, Scheduler::repeatForever, 0, true);
     advance(3, frameTime);
     EXPECT_EQ(calls, 0);
     m_scheduler.resumeTarget(m_target.get());
@@ -198,12 +201,14 @@ TEST_F(SchedulerTest, WhatIsScheduledForAPausedTargetStartsPaused)
 TEST_F(SchedulerTest, SameKeyReplacesAndUnscheduleStops)
 {
     std::vector<std::string> fired;
-    m_scheduler.schedule(m_target.get(), "k", [&](float) { fired.push_back("first"); }, 0, 5, 0, false);
-    m_scheduler.schedule(m_target.get(), "k", [&](float) { fired.push_back("second"); }, 0, 5, 0, false);
+    m_scheduler.schedule(
+        m_target.get(), "k", [&](float) { fired.push_back("first"); }, 0, 5, 0, false);
+    m_scheduler.schedule(
+        m_target.get(), "k", [&](float) { fired.push_back("second"); }, 0, 5, 0, false);
     advance(1, frameTime);
     m_scheduler.unschedule(m_target.get(), "k");
     advance(1, frameTime);
-    EXPECT_EQ(fired, std::vector<std::string>{"second"});
+    EXPECT_EQ(fired, std::vector<std::string> { "second" });
     EXPECT_FALSE(m_scheduler.isScheduled(m_target.get(), "k"));
 }
 
@@ -221,22 +226,25 @@ TEST_F(SchedulerTest, CallbacksMayChangeTheSchedulerMidFrame)
                 m_target.get(), "added", [&](float) { fired.push_back("added"); }, 0, 0, 0, false);
         },
         0, Scheduler::repeatForever, 0, false);
-    m_scheduler.schedule(other.get(), "victim", [&](float) { fired.push_back("victim"); }, 0,
-                         Scheduler::repeatForever, 0, false);
+    m_scheduler.schedule(
+        other.get(), "victim", [&](float) { fired.push_back("victim"); }, 0, Scheduler::repeatForever, 0, false);
     advance(1, frameTime);
-    EXPECT_EQ(fired, std::vector<std::string>{"self"});
+    EXPECT_EQ(fired, std::vector<std::string> { "self" });
     advance(2, frameTime);
-    EXPECT_EQ(fired, (std::vector<std::string>{"self", "added"}));
+    EXPECT_EQ(fired, (std::vector<std::string> { "self", "added" }));
 }
 
 TEST_F(SchedulerTest, UnscheduleAllInsideACallbackEndsTheFrameQuietly)
 {
     int calls = 0;
-    for (const char* key : {"a", "b", "c"}) {
-        m_scheduler.schedule(m_target.get(), key, [&](float) {
-            ++calls;
-            m_scheduler.unscheduleAll();
-        }, 0, Scheduler::repeatForever, 0, false);
+    for (const char* key : { "a", "b", "c" }) {
+        m_scheduler.schedule(
+            m_target.get(), key,
+            [&](float) {
+                ++calls;
+                m_scheduler.unscheduleAll();
+            },
+            0, Scheduler::repeatForever, 0, false);
     }
     m_scheduler.scheduleUpdate(m_target.get(), 0, [&](float) { ++calls; });
     advance(3, frameTime);
@@ -282,8 +290,8 @@ TEST_F(SchedulerTest, TasksFromOtherThreadsRunInOrderOnTheNextCall)
     ASSERT_EQ(ran.size(), 200u);
     std::vector<int> fromA;
     std::vector<int> fromB;
-    std::partition_copy(ran.begin(), ran.end(), std::back_inserter(fromA), std::back_inserter(fromB),
-                        [](int v) { return v < 1000; });
+    std::partition_copy(
+        ran.begin(), ran.end(), std::back_inserter(fromA), std::back_inserter(fromB), [](int v) { return v < 1000; });
     EXPECT_TRUE(std::is_sorted(fromA.begin(), fromA.end()));
     EXPECT_TRUE(std::is_sorted(fromB.begin(), fromB.end()));
     m_scheduler.runPendingTasks();

@@ -23,7 +23,10 @@ public:
 
 protected:
     friend class Node;
-    explicit ProbeNode(bool* destroyed) : m_destroyed(destroyed) {}
+    explicit ProbeNode(bool* destroyed)
+        : m_destroyed(destroyed)
+    {
+    }
     ~ProbeNode() override
     {
         if (m_destroyed) {
@@ -46,7 +49,8 @@ protected:
     void SetUp() override
     {
         Director::instance().reset();
-        setAssertHandler([this](const char*, const char* message, const char*, int) { m_assertions.emplace_back(message); });
+        setAssertHandler(
+            [this](const char*, const char* message, const char*, int) { m_assertions.emplace_back(message); });
     }
 
     void TearDown() override
