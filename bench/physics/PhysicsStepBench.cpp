@@ -20,8 +20,8 @@
 namespace {
 
 using yb::physicstest::BallBoard;
-using yb::physicstest::BoardLayout;
 using yb::physicstest::ballStarts;
+using yb::physicstest::BoardLayout;
 
 constexpr float frameTime = 1.0f / 60;
 constexpr std::uint32_t seed = 11;
@@ -33,7 +33,7 @@ void worldFrame(benchmark::State& state)
     yb::Scene* scene = yb::Scene::create();
     yb::PhysicsWorld* world = yb::PhysicsWorld::attachTo(scene);
     world->setSpeed(BoardLayout::worldSpeed);
-    world->setGravity({0, -98});
+    world->setGravity({ 0, -98 });
     director.runWithScene(scene);
     std::int64_t contacts = 0;
     yb::PhysicsContactListener* listener = yb::PhysicsContactListener::create();
@@ -50,31 +50,34 @@ void worldFrame(benchmark::State& state)
     for (auto _ : state) {
         world->step(frameTime);
     }
-    state.counters["contacts/frame"] =
-        benchmark::Counter(static_cast<double>(contacts), benchmark::Counter::kAvgIterations);
+    state.counters["contacts/frame"]
+        = benchmark::Counter(static_cast<double>(contacts), benchmark::Counter::kAvgIterations);
     director.reset();
 }
 
 /// The same walls, bricks and balls straight in a Chipmunk space.
 class RawBoard {
 public:
-    explicit RawBoard(int ballCount) : m_space(cpSpaceNew())
+    explicit RawBoard(int ballCount)
+        : m_space(cpSpaceNew())
     {
+        cpSpaceSetIterations(m_space, yb::PhysicsWorld::solverIterations);
+        cpSpaceUseSpatialHash(m_space, yb::PhysicsWorld::spatialHashCell, yb::PhysicsWorld::spatialHashBuckets);
         cpBody* ground = cpSpaceGetStaticBody(m_space);
         const cpShapeFilter all = cpShapeFilterNew(CP_NO_GROUP, CP_ALL_CATEGORIES, CP_ALL_CATEGORIES);
         const float halfW = BoardLayout::wallSize.width / 2;
         const float halfH = BoardLayout::wallSize.height / 2;
         const cpVect c = cpv(BoardLayout::wallCentre.x, BoardLayout::wallCentre.y);
-        const cpVect corners[4] = {cpvadd(c, cpv(-halfW, -halfH)), cpvadd(c, cpv(halfW, -halfH)),
-                                   cpvadd(c, cpv(halfW, halfH)), cpvadd(c, cpv(-halfW, halfH))};
+        const cpVect corners[4] = { cpvadd(c, cpv(-halfW, -halfH)), cpvadd(c, cpv(halfW, -halfH)),
+            cpvadd(c, cpv(halfW, halfH)), cpvadd(c, cpv(-halfW, halfH)) };
         for (int i = 0; i < 4; ++i) {
             addShape(cpSegmentShapeNew(ground, corners[i], corners[(i + 1) % 4], BoardLayout::wallBorder / 2), all);
         }
         for (int row = 0; row < BoardLayout::gridSide; ++row) {
             for (int column = 0; column < BoardLayout::gridSide; ++column) {
                 const yb::Vec2 centre = BoardLayout::brickCentre(column, row);
-                const cpBB box = cpBBNewForExtents(cpv(centre.x, centre.y), BoardLayout::brickSize / 2,
-                                                   BoardLayout::brickSize / 2);
+                const cpBB box = cpBBNewForExtents(
+                    cpv(centre.x, centre.y), BoardLayout::brickSize / 2, BoardLayout::brickSize / 2);
                 addShape(cpBoxShapeNew2(ground, box, 0), all);
             }
         }

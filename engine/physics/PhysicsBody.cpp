@@ -27,31 +27,18 @@ cpVect toCp(Vec2 v)
 
 Vec2 fromCp(cpVect v)
 {
-    return {static_cast<float>(v.x), static_cast<float>(v.y)};
+    return { static_cast<float>(v.x), static_cast<float>(v.y) };
 }
 
-PhysicsBody* bodyOf(cpBody* body)
+// Bodies take no forces of their own and the space has no damping, so a body
+// that gravity does not pull keeps its velocity between contacts.
+void keepVelocity(cpBody*, cpVect, cpFloat, cpFloat)
 {
-    return static_cast<PhysicsBody*>(cpBodyGetUserData(body));
 }
 
-// Per-body gravity and rest on top of Chipmunk's integration.
-void integrateVelocity(cpBody* body, cpVect gravity, cpFloat damping, cpFloat dt)
+// A resting body stays put even when something pushes it.
+void stayPut(cpBody*, cpFloat)
 {
-    const PhysicsBody* owner = bodyOf(body);
-    if (owner->isResting()) {
-        cpBodySetVelocity(body, cpvzero);
-        cpBodySetAngularVelocity(body, 0);
-        return;
-    }
-    cpBodyUpdateVelocity(body, owner->isGravityEnabled() ? gravity : cpvzero, damping, dt);
-}
-
-void integratePosition(cpBody* body, cpFloat dt)
-{
-    if (!bodyOf(body)->isResting()) {
-        cpBodyUpdatePosition(body, dt);
-    }
 }
 
 bool positive(float value)
@@ -68,8 +55,6 @@ PhysicsBody::PhysicsBody(float mass, float moment, bool dynamic)
     , m_dynamic(dynamic)
 {
     cpBodySetUserData(m_body.get(), this);
-    cpBodySetVelocityUpdateFunc(m_body.get(), integrateVelocity);
-    cpBodySetPositionUpdateFunc(m_body.get(), integratePosition);
     if (!dynamic) {
         cpBodySetType(m_body.get(), CP_BODY_TYPE_STATIC);
     }
@@ -98,8 +83,8 @@ PhysicsBody* PhysicsBody::createCircle(float radius, const PhysicsMaterial& mate
 PhysicsBody* PhysicsBody::createBox(Size size, const PhysicsMaterial& material, Vec2 offset)
 {
     if (!positive(size.width) || !positive(size.height)) {
-        logTagged("physics", "refusing a box of %g x %g", static_cast<double>(size.width),
-                  static_cast<double>(size.height));
+        logTagged(
+            "physics", "refusing a box of %g x %g", static_cast<double>(size.width), static_cast<double>(size.height));
         return nullptr;
     }
     const float mass = material.density * size.width * size.height;
@@ -112,15 +97,14 @@ PhysicsBody* PhysicsBody::createBox(Size size, const PhysicsMaterial& material, 
 PhysicsBody* PhysicsBody::createEdgeBox(Size size, const PhysicsMaterial& material, float borderWidth, Vec2 offset)
 {
     if (!positive(size.width) || !positive(size.height) || !positive(borderWidth)) {
-        logTagged("physics", "refusing an edge box of %g x %g with border %g",
-                  static_cast<double>(size.width), static_cast<double>(size.height),
-                  static_cast<double>(borderWidth));
+        logTagged("physics", "refusing an edge box of %g x %g with border %g", static_cast<double>(size.width),
+            static_cast<double>(size.height), static_cast<double>(borderWidth));
         return nullptr;
     }
     const float halfW = size.width / 2;
     const float halfH = size.height / 2;
-    const Vec2 corners[4] = {offset + Vec2(-halfW, -halfH), offset + Vec2(halfW, -halfH),
-                             offset + Vec2(halfW, halfH), offset + Vec2(-halfW, halfH)};
+    const Vec2 corners[4] = { offset + Vec2(-halfW, -halfH), offset + Vec2(halfW, -halfH), offset + Vec2(halfW, halfH),
+        offset + Vec2(-halfW, halfH) };
     float mass = 0;
     double moment = 0;
     for (int i = 0; i < 4; ++i) {
@@ -208,6 +192,19 @@ void PhysicsBody::applyMass()
     cpBodySetMoment(m_body.get(), m_rotationEnabled ? m_moment : INFINITY);
 }
 
+void PhysicsBody::setGravityEnable(bool enabled)
+{
+    m_gravityEnabled = enabled;
+    updateIntegration();
+}
+
+void PhysicsBody::updateIntegration()
+{
+    // Chipmunk's own integrators unless a body needs less.
+    cpBodySetVelocityUpdateFunc(m_body.get(), m_resting || !m_gravityEnabled ? keepVelocity : cpBodyUpdateVelocity);
+    cpBodySetPositionUpdateFunc(m_body.get(), m_resting ? stayPut : cpBodyUpdatePosition);
+}
+
 void PhysicsBody::setRotationEnable(bool enabled)
 {
     m_rotationEnabled = enabled;
@@ -268,7 +265,7 @@ bool PhysicsBody::isLive() const
 void PhysicsBody::holdMotion()
 {
     const cpVect v = cpBodyGetVelocity(m_body.get());
-    m_held = {v.x, v.y, cpBodyGetAngularVelocity(m_body.get())};
+    m_held = { v.x, v.y, cpBodyGetAngularVelocity(m_body.get()) };
     cpBodySetVelocity(m_body.get(), cpvzero);
     cpBodySetAngularVelocity(m_body.get(), 0);
 }
@@ -294,7 +291,7 @@ Vec2 PhysicsBody::getVelocity() const
     if (isLive()) {
         return fromCp(cpBodyGetVelocity(m_body.get()));
     }
-    return {static_cast<float>(m_held.x), static_cast<float>(m_held.y)};
+    return { static_cast<float>(m_held.x), static_cast<float>(m_held.y) };
 }
 
 void PhysicsBody::setResting(bool resting)
@@ -306,6 +303,7 @@ void PhysicsBody::setResting(bool resting)
         holdMotion();
     }
     m_resting = resting;
+    updateIntegration();
     if (!resting && isLive()) {
         releaseMotion();
     }

@@ -13,7 +13,8 @@ namespace yb {
 class PhysicsWorld;
 
 /// A rigid body on a node. The body's origin is the node's position (its
-/// anchor point); its shapes are placed around that point.
+/// anchor point); its shapes are placed around that point and keep their
+/// size whatever the node's scale.
 ///
 /// Ownership: reference counted; the create functions return a body owned by
 /// the frame's pool, and Node::setPhysicsBody retains it. While its node is
@@ -40,15 +41,15 @@ public:
     /// A static outline: four edges `borderWidth` thick along the sides of a
     /// box of `size` centred `offset` from the node's position; null (and a
     /// log line) unless the sides and the width are positive.
-    static PhysicsBody* createEdgeBox(Size size, const PhysicsMaterial& material = {}, float borderWidth = 1,
-                                      Vec2 offset = {});
+    static PhysicsBody* createEdgeBox(
+        Size size, const PhysicsMaterial& material = {}, float borderWidth = 1, Vec2 offset = {});
 
     /// Dynamic bodies move under velocity, gravity and contacts; static ones
     /// stay where their node is.
     void setDynamic(bool dynamic);
     [[nodiscard]] bool isDynamic() const { return m_dynamic; }
     /// On by default; off, the world's gravity does not pull this body.
-    void setGravityEnable(bool enabled) { m_gravityEnabled = enabled; }
+    void setGravityEnable(bool enabled);
     [[nodiscard]] bool isGravityEnabled() const { return m_gravityEnabled; }
     /// On by default; off, contacts cannot turn the body.
     void setRotationEnable(bool enabled);
@@ -114,6 +115,7 @@ private:
 
     void joinWorldOfNode();
     [[nodiscard]] bool isLive() const;
+    void updateIntegration();
     void holdMotion();
     void releaseMotion();
     void updateFilter();

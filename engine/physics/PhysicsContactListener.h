@@ -22,7 +22,10 @@ public:
     void handle(Event& event) override;
 
 private:
-    PhysicsContactListener() : EventListener(Event::Type::PhysicsContact) {}
+    PhysicsContactListener()
+        : EventListener(Event::Type::PhysicsContact)
+    {
+    }
 };
 
 } // namespace yb

@@ -20,12 +20,6 @@ namespace {
 // frames of 1/60 s add, so a step is due a hair before its full length.
 constexpr double stepTolerance = 1e-3;
 
-// A ball wedged in the gap between two bricks, or between a brick and a wall,
-// meets two contacts at once; the solver needs this many passes to reflect it
-// without gaining or losing speed. Chipmunk's default of 10 lets elastic balls
-// drift by more than 1% over a long volley.
-constexpr int solverIterations = 30;
-
 float clockwiseDegrees(const Affine& transform)
 {
     if (transform.b == 0 && transform.a > 0) {
@@ -78,10 +72,12 @@ PhysicsBody* bodyOf(const cpShape* shape)
 
 } // namespace
 
-PhysicsWorld::PhysicsWorld() : m_space(cpSpaceNew())
+PhysicsWorld::PhysicsWorld()
+    : m_space(cpSpaceNew())
 {
     cpSpaceSetGravity(m_space.get(), cpv(0, -98));
     cpSpaceSetIterations(m_space.get(), solverIterations);
+    cpSpaceUseSpatialHash(m_space.get(), spatialHashCell, spatialHashBuckets);
     cpCollisionHandler* handler = cpSpaceAddDefaultCollisionHandler(m_space.get());
     handler->userData = this;
     handler->beginFunc = [](cpArbiter* arbiter, cpSpace*, cpDataPointer world) -> cpBool {
@@ -114,7 +110,7 @@ PhysicsWorld* PhysicsWorld::attachTo(Scene* scene)
     PhysicsWorld* world = owned.get();
     scene->setSimulation(std::move(owned));
     // Nodes already on stage joined no world; walk the tree for their bodies.
-    std::vector<Node*> pending{scene};
+    std::vector<Node*> pending { scene };
     while (!pending.empty()) {
         Node* node = pending.back();
         pending.pop_back();
@@ -134,7 +130,7 @@ void PhysicsWorld::setGravity(Vec2 gravity)
 Vec2 PhysicsWorld::getGravity() const
 {
     const cpVect gravity = cpSpaceGetGravity(m_space.get());
-    return {static_cast<float>(gravity.x), static_cast<float>(gravity.y)};
+    return { static_cast<float>(gravity.x), static_cast<float>(gravity.y) };
 }
 
 void PhysicsWorld::setSpeed(float speed)
@@ -316,7 +312,7 @@ bool PhysicsWorld::beginContact(cpArbiter* arbiter)
 bool PhysicsWorld::deliverContact(PhysicsBody& a, PhysicsBody& b)
 {
     // The callback sees the nodes where the bodies are now.
-    for (PhysicsBody* body : {&a, &b}) {
+    for (PhysicsBody* body : { &a, &b }) {
         if (body->m_node && body->m_dynamic && !body->m_resting) {
             const Node* parent = body->m_node->getParent();
             const Affine toWorld = parent ? parent->nodeToWorldTransform() : Affine::identity();

@@ -38,6 +38,18 @@ public:
     /// a game frame).
     static constexpr int maxStepsPerFrame = 240;
 
+    // Chipmunk settings of every world; public so that a benchmark can set up
+    // a bare space the same way.
+    /// A ball wedged between two bricks, or a brick and a wall, meets two
+    /// contacts at once; the solver needs this many passes to reflect it
+    /// without gaining or losing speed (Chipmunk's default of 10 lets elastic
+    /// balls drift by over 1% in a long run).
+    static constexpr int solverIterations = 30;
+    /// A spatial hash with cells about a ball wide finds the pairs of many
+    /// equal balls faster than Chipmunk's default tree.
+    static constexpr double spatialHashCell = 60;
+    static constexpr int spatialHashBuckets = 5000;
+
     PhysicsWorld();
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;

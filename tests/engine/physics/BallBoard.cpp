@@ -10,7 +10,7 @@ namespace yb::physicstest {
 
 namespace {
 
-constexpr PhysicsMaterial elastic{1, 1, 0};
+constexpr PhysicsMaterial elastic { 1, 1, 0 };
 constexpr std::uint32_t ballCategory = 8;
 constexpr std::uint32_t pickupCategory = 2;
 
@@ -27,14 +27,13 @@ Node* nodeWithBody(Vec2 position, int tag, PhysicsBody* body)
 
 Vec2 BoardLayout::brickCentre(int column, int row)
 {
-    return {13.5f + brickSize / 2 + pitch * static_cast<float>(column),
-            height - 308.5f - pitch * static_cast<float>(row)};
+    return { 13.5f + brickSize / 2 + pitch * static_cast<float>(column),
+        height - 308.5f - pitch * static_cast<float>(row) };
 }
 
 Rect BoardLayout::playfield()
 {
-    return {wallCentre.x - wallSize.width / 2, wallCentre.y - wallSize.height / 2, wallSize.width,
-            wallSize.height};
+    return { wallCentre.x - wallSize.width / 2, wallCentre.y - wallSize.height / 2, wallSize.width, wallSize.height };
 }
 
 bool BoardLayout::isInPlay(Vec2 ballCentre)
@@ -65,8 +64,8 @@ std::vector<BallStart> ballStarts(int count, std::uint32_t seed)
         const Vec2 position(zone.minX() + unit() * zone.size.width, zone.minY() + unit() * zone.size.height);
         const double angle = unit() * 2 * std::numbers::pi;
         const Vec2 velocity(static_cast<float>(BoardLayout::ballSpeed * std::cos(angle)),
-                            static_cast<float>(BoardLayout::ballSpeed * std::sin(angle)));
-        starts.push_back({position, velocity});
+            static_cast<float>(BoardLayout::ballSpeed * std::sin(angle)));
+        starts.push_back({ position, velocity });
     }
     return starts;
 }
@@ -78,7 +77,8 @@ BallBoard::BallBoard(Node& parent, const std::vector<BallStart>& balls, bool wit
     if (withBricks) {
         for (int row = 0; row < BoardLayout::gridSide; ++row) {
             for (int column = 0; column < BoardLayout::gridSide; ++column) {
-                Node* brick = makeBrick(BoardLayout::brickCentre(column, row), 10000 + static_cast<int>(m_bricks.size()));
+                Node* brick
+                    = makeBrick(BoardLayout::brickCentre(column, row), 10000 + static_cast<int>(m_bricks.size()));
                 parent.addChild(brick);
                 m_bricks.push_back(brick);
             }
@@ -104,7 +104,7 @@ Node* BallBoard::makeBall(Vec2 position, Vec2 velocity, int tag)
 
 Node* BallBoard::makeBrick(Vec2 position, int tag)
 {
-    PhysicsBody* body = PhysicsBody::createBox({BoardLayout::brickSize, BoardLayout::brickSize}, elastic);
+    PhysicsBody* body = PhysicsBody::createBox({ BoardLayout::brickSize, BoardLayout::brickSize }, elastic);
     body->setDynamic(false);
     body->setGravityEnable(false);
     body->setContactTestBitmask(ballCategory);

@@ -14,8 +14,8 @@ namespace yb::physicstest {
 struct BoardLayout {
     static constexpr float width = 1242;
     static constexpr float height = 2208;
-    static constexpr Size wallSize{width, height - 615};
-    static constexpr Vec2 wallCentre{width / 2, height / 2 + 100};
+    static constexpr Size wallSize { width, height - 615 };
+    static constexpr Vec2 wallCentre { width / 2, height / 2 + 100 };
     static constexpr float wallBorder = 3;
     static constexpr float brickSize = 162;
     static constexpr float pitch = 175.5f;
@@ -25,7 +25,7 @@ struct BoardLayout {
     static constexpr float ballSpeed = 350;
     static constexpr float worldSpeed = 2;
     /// Ball-centre box of the launch zone, below the lowest row of bricks.
-    static constexpr Rect launchZone{60, 440, width - 120, 300};
+    static constexpr Rect launchZone { 60, 440, width - 120, 300 };
 
     static Vec2 brickCentre(int column, int row);
     /// The wall outline's inside.

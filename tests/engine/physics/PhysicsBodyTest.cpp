@@ -39,12 +39,12 @@ TEST_F(PhysicsBodyTest, AStaticBodyIsHitWhereItsMovingParentDrawsIt)
 {
     Node* board = Node::create();
     m_scene->addChild(board);
-    Node* brick = BallBoard::makeBrick({621, 1200}, brickTag);
+    Node* brick = BallBoard::makeBrick({ 621, 1200 }, brickTag);
     board->addChild(brick);
     // The board descends by actions as the game's does, and keeps moving.
-    board->runAction(actions::repeatForever(actions::sequence(
-        {actions::moveBy(0.4f, {0, -175.5f}), actions::moveBy(0.4f, {30, 175.5f}), actions::moveBy(0.2f, {-30, 0})})));
-    m_scene->addChild(BallBoard::makeBall({621, 700}, {0, BoardLayout::ballSpeed}, ballTag));
+    board->runAction(actions::repeatForever(actions::sequence({ actions::moveBy(0.4f, { 0, -175.5f }),
+        actions::moveBy(0.4f, { 30, 175.5f }), actions::moveBy(0.2f, { -30, 0 }) })));
+    m_scene->addChild(BallBoard::makeBall({ 621, 700 }, { 0, BoardLayout::ballSpeed }, ballTag));
 
     int hits = 0;
     listen([&](PhysicsContact& contact) {
@@ -70,7 +70,7 @@ TEST_F(PhysicsBodyTest, ADynamicBodyMovesItsNodeInTheParentsSpace)
     Node* layer = Node::create();
     layer->setPosition(100, 50);
     m_scene->addChild(layer);
-    Node* ball = BallBoard::makeBall({200, 300}, {350, 0}, ballTag);
+    Node* ball = BallBoard::makeBall({ 200, 300 }, { 350, 0 }, ballTag);
     layer->addChild(ball);
     EXPECT_EQ(ball->getPhysicsBody()->getPosition(), Vec2(300, 350));
 
@@ -82,7 +82,7 @@ TEST_F(PhysicsBodyTest, ADynamicBodyMovesItsNodeInTheParentsSpace)
 
 TEST_F(PhysicsBodyTest, MovingADynamicNodeMovesItsBody)
 {
-    Node* ball = BallBoard::makeBall({200, 300}, {350, 0}, ballTag);
+    Node* ball = BallBoard::makeBall({ 200, 300 }, { 350, 0 }, ballTag);
     m_scene->addChild(ball);
     runFrames(3);
     ball->setPosition(800, 900);
@@ -94,18 +94,18 @@ TEST_F(PhysicsBodyTest, MovingADynamicNodeMovesItsBody)
 
 TEST_F(PhysicsBodyTest, RotationFollowsOnlyWhenEnabled)
 {
-    for (const bool enabled : {true, false}) {
+    for (const bool enabled : { true, false }) {
         startScene();
         // A box caught on its top corner by a static box: the contact turns it.
-        PhysicsBody* body = PhysicsBody::createBox({100, 100}, {1, 0, 0.5f});
+        PhysicsBody* body = PhysicsBody::createBox({ 100, 100 }, { 1, 0, 0.5f });
         body->setGravityEnable(false);
         body->setRotationEnable(enabled);
-        body->setVelocity({200, 0});
+        body->setVelocity({ 200, 0 });
         Node* box = Node::create();
         box->setPosition(400, 1000);
         box->setPhysicsBody(body);
         m_scene->addChild(box);
-        m_scene->addChild(BallBoard::makeBrick({400 + 50 + brickHalf + 20, 1000 + 50 + brickHalf - 25}, brickTag));
+        m_scene->addChild(BallBoard::makeBrick({ 400 + 50 + brickHalf + 20, 1000 + 50 + brickHalf - 25 }, brickTag));
         runFrames(30);
         if (enabled) {
             EXPECT_GT(std::abs(box->getRotation()), 1) << "the corner hit did not turn the box";
@@ -120,7 +120,7 @@ TEST_F(PhysicsBodyTest, RotationFollowsOnlyWhenEnabled)
 
 TEST_F(PhysicsBodyTest, RestingKeepsTheVelocityExactly)
 {
-    Node* ball = BallBoard::makeBall({300, 900}, {123.25f, -45.5f}, ballTag);
+    Node* ball = BallBoard::makeBall({ 300, 900 }, { 123.25f, -45.5f }, ballTag);
     m_scene->addChild(ball);
     PhysicsBody* body = ball->getPhysicsBody();
     runFrames(5);
@@ -141,11 +141,11 @@ TEST_F(PhysicsBodyTest, RestingKeepsTheVelocityExactly)
 
 TEST_F(PhysicsBodyTest, AVelocitySetWhileRestingIsTheOneItWakesWith)
 {
-    Node* ball = BallBoard::makeBall({300, 900}, {100, 0}, ballTag);
+    Node* ball = BallBoard::makeBall({ 300, 900 }, { 100, 0 }, ballTag);
     m_scene->addChild(ball);
     PhysicsBody* body = ball->getPhysicsBody();
     body->setResting(true);
-    body->setVelocity({0, -70});
+    body->setVelocity({ 0, -70 });
     runFrames(10);
     EXPECT_EQ(body->getPosition(), Vec2(300, 900));
     body->setResting(false);
@@ -156,9 +156,9 @@ TEST_F(PhysicsBodyTest, AVelocitySetWhileRestingIsTheOneItWakesWith)
 
 TEST_F(PhysicsBodyTest, GravityPullsOnlyBodiesThatTakeIt)
 {
-    Node* falling = BallBoard::makeBall({300, 1500}, {}, 1);
+    Node* falling = BallBoard::makeBall({ 300, 1500 }, {}, 1);
     falling->getPhysicsBody()->setGravityEnable(true);
-    Node* floating = BallBoard::makeBall({600, 1500}, {}, 2);
+    Node* floating = BallBoard::makeBall({ 600, 1500 }, {}, 2);
     m_scene->addChild(falling);
     m_scene->addChild(floating);
     runFrames(30); // 1 s of simulation under (0, -98)
@@ -174,7 +174,7 @@ TEST_F(PhysicsBodyTest, BodiesJoinAndLeaveWithTheStage)
 {
     Node* layer = Node::create();
     m_scene->addChild(layer);
-    Node* ball = BallBoard::makeBall({300, 900}, {}, ballTag);
+    Node* ball = BallBoard::makeBall({ 300, 900 }, {}, ballTag);
     RefPtr<Node> keep(ball);
     PhysicsBody* body = ball->getPhysicsBody();
     EXPECT_EQ(body->getWorld(), nullptr) << "off stage";
@@ -203,7 +203,7 @@ TEST_F(PhysicsBodyTest, BodiesJoinAndLeaveWithTheStage)
 
 TEST_F(PhysicsBodyTest, ABodyOutlivesItsWorldAndJoinsTheNext)
 {
-    RefPtr<Node> ball(BallBoard::makeBall({300, 900}, {0, 50}, ballTag));
+    RefPtr<Node> ball(BallBoard::makeBall({ 300, 900 }, { 0, 50 }, ballTag));
     m_scene->addChild(ball.get());
     runFrames(3);
     startScene(); // the old scene and its world go at the end of the frame
@@ -223,7 +223,7 @@ TEST_F(PhysicsBodyTest, AttachingAWorldToARunningSceneTakesItsBodies)
 {
     Scene* scene = Scene::create();
     Director::instance().runWithScene(scene);
-    Node* ball = BallBoard::makeBall({300, 900}, {}, ballTag);
+    Node* ball = BallBoard::makeBall({ 300, 900 }, {}, ballTag);
     scene->addChild(ball);
     PhysicsWorld* world = PhysicsWorld::attachTo(scene);
     EXPECT_EQ(ball->getPhysicsBody()->getWorld(), world);
@@ -244,7 +244,7 @@ void PrintTo(const SteppingCase& testCase, std::ostream* out)
     *out << testCase.name;
 }
 
-class PhysicsSteppingTest : public PhysicsFixture, public ::testing::WithParamInterface<SteppingCase> {};
+class PhysicsSteppingTest : public PhysicsFixture, public ::testing::WithParamInterface<SteppingCase> { };
 
 TEST_P(PhysicsSteppingTest, StepsWholeFixedStepsOfSpeedTimesFrameTime)
 {
@@ -253,14 +253,13 @@ TEST_P(PhysicsSteppingTest, StepsWholeFixedStepsOfSpeedTimesFrameTime)
     EXPECT_EQ(m_world->getStepCount(), GetParam().steps);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Frames, PhysicsSteppingTest,
-    ::testing::Values(SteppingCase{"GameSpeedAt60Hz", 2, 1.0f / 60, 60, 120},
-                      SteppingCase{"GameSpeedAt30Hz", 2, 1.0f / 30, 30, 120},
-                      SteppingCase{"RemaindersAddUp", 1, 1.0f / 100, 100, 60},
-                      SteppingCase{"FramesShorterThanAStep", 1, 1.0f / 240, 8, 2},
-                      SteppingCase{"StoppedAtSpeedZero", 0, 1.0f / 60, 60, 0},
-                      SteppingCase{"AStallIsCapped", 2, 10.0f, 1, PhysicsWorld::maxStepsPerFrame}),
+INSTANTIATE_TEST_SUITE_P(Frames, PhysicsSteppingTest,
+    ::testing::Values(SteppingCase { "GameSpeedAt60Hz", 2, 1.0f / 60, 60, 120 },
+        SteppingCase { "GameSpeedAt30Hz", 2, 1.0f / 30, 30, 120 },
+        SteppingCase { "RemaindersAddUp", 1, 1.0f / 100, 100, 60 },
+        SteppingCase { "FramesShorterThanAStep", 1, 1.0f / 240, 8, 2 },
+        SteppingCase { "StoppedAtSpeedZero", 0, 1.0f / 60, 60, 0 },
+        SteppingCase { "AStallIsCapped", 2, 10.0f, 1, PhysicsWorld::maxStepsPerFrame }),
     [](const auto& testCase) { return testCase.param.name; });
 
 // Bad input -----------------------------------------------------------------------------
@@ -270,7 +269,9 @@ protected:
     void SetUp() override
     {
         PhysicsFixture::SetUp();
-        setLogSink([this](std::string_view tag, std::string_view line) { m_log += std::string(tag) + ": " + std::string(line) + "\n"; });
+        setLogSink([this](std::string_view tag, std::string_view line) {
+            m_log += std::string(tag) + ": " + std::string(line) + "\n";
+        });
     }
     void TearDown() override
     {
@@ -286,19 +287,19 @@ TEST_F(PhysicsBadInputTest, ShapesWithoutSizeAreRefused)
     EXPECT_EQ(PhysicsBody::createCircle(0), nullptr);
     EXPECT_EQ(PhysicsBody::createCircle(-5), nullptr);
     EXPECT_EQ(PhysicsBody::createCircle(nan), nullptr);
-    EXPECT_EQ(PhysicsBody::createBox({0, 10}), nullptr);
-    EXPECT_EQ(PhysicsBody::createBox({10, nan}), nullptr);
-    EXPECT_EQ(PhysicsBody::createEdgeBox({10, 10}, {}, 0), nullptr);
-    EXPECT_EQ(PhysicsBody::createEdgeBox({-10, 10}), nullptr);
+    EXPECT_EQ(PhysicsBody::createBox({ 0, 10 }), nullptr);
+    EXPECT_EQ(PhysicsBody::createBox({ 10, nan }), nullptr);
+    EXPECT_EQ(PhysicsBody::createEdgeBox({ 10, 10 }, {}, 0), nullptr);
+    EXPECT_EQ(PhysicsBody::createEdgeBox({ -10, 10 }), nullptr);
     EXPECT_NE(m_log.find("physics: refusing a circle"), std::string::npos) << m_log;
 }
 
 TEST_F(PhysicsBadInputTest, ABodyWithoutMassStillMoves)
 {
     Node* node = Node::create();
-    PhysicsBody* body = PhysicsBody::createCircle(10, {0, 1, 0});
+    PhysicsBody* body = PhysicsBody::createCircle(10, { 0, 1, 0 });
     body->setGravityEnable(false);
-    body->setVelocity({60, 0});
+    body->setVelocity({ 60, 0 });
     node->setPhysicsBody(body);
     m_scene->addChild(node);
     runFrames(30);
@@ -321,7 +322,7 @@ TEST_F(PhysicsBadInputTest, WorldSettingsOutOfRangeAreRefused)
 
 TEST_F(PhysicsBadInputTest, ABodyGoesOnOneNodeOnly)
 {
-    Node* first = BallBoard::makeBall({300, 900}, {}, 1);
+    Node* first = BallBoard::makeBall({ 300, 900 }, {}, 1);
     Node* second = Node::create();
     second->setPhysicsBody(first->getPhysicsBody());
     EXPECT_EQ(second->getPhysicsBody(), nullptr);

@@ -23,9 +23,9 @@ constexpr int ballTag = 1;
 constexpr int targetTag = 20000;
 
 // A ball flying straight up at x = 621 from y = 800; targets sit at y = 1000.
-constexpr Vec2 ballStart{621, 800};
-constexpr Vec2 upwards{0, BoardLayout::ballSpeed};
-constexpr Vec2 targetPlace{621, 1000};
+constexpr Vec2 ballStart { 621, 800 };
+constexpr Vec2 upwards { 0, BoardLayout::ballSpeed };
+constexpr Vec2 targetPlace { 621, 1000 };
 
 Node* addBall(Node& parent, Vec2 position = ballStart, Vec2 velocity = upwards, int tag = ballTag)
 {
@@ -48,7 +48,7 @@ void PrintTo(const MaskCase& testCase, std::ostream* out)
     *out << testCase.name;
 }
 
-class PhysicsMaskTest : public PhysicsFixture, public ::testing::WithParamInterface<MaskCase> {};
+class PhysicsMaskTest : public PhysicsFixture, public ::testing::WithParamInterface<MaskCase> { };
 
 TEST_P(PhysicsMaskTest, ReportsAndBouncesAsTheMasksSay)
 {
@@ -73,23 +73,21 @@ TEST_P(PhysicsMaskTest, ReportsAndBouncesAsTheMasksSay)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    GameBodies, PhysicsMaskTest,
-    ::testing::Values(
-        MaskCase{"BallAndBrickReportAndBounce", [] { return BallBoard::makeBrick(targetPlace, targetTag); }, true,
-                 true},
-        MaskCase{"BallAndPickupReportAndPassThrough",
-                 [] { return BallBoard::makePickup(targetPlace, 40, targetTag); }, true, false},
-        MaskCase{"BallsNeitherReportNorBounce",
-                 [] { return BallBoard::makeBall(targetPlace, {}, targetTag); }, false, false},
-        MaskCase{"BallAndWallReportAndBounce",
-                 [] {
-                     Node* walls = BallBoard::makeWalls();
-                     // Its top edge across the ball's path at y = 1000.
-                     walls->setPosition(BoardLayout::wallCentre.x, 1000 - BoardLayout::wallSize.height / 2);
-                     return walls;
-                 },
-                 true, true}),
+INSTANTIATE_TEST_SUITE_P(GameBodies, PhysicsMaskTest,
+    ::testing::Values(MaskCase { "BallAndBrickReportAndBounce",
+                          [] { return BallBoard::makeBrick(targetPlace, targetTag); }, true, true },
+        MaskCase { "BallAndPickupReportAndPassThrough",
+            [] { return BallBoard::makePickup(targetPlace, 40, targetTag); }, true, false },
+        MaskCase { "BallsNeitherReportNorBounce", [] { return BallBoard::makeBall(targetPlace, {}, targetTag); }, false,
+            false },
+        MaskCase { "BallAndWallReportAndBounce",
+            [] {
+                Node* walls = BallBoard::makeWalls();
+                // Its top edge across the ball's path at y = 1000.
+                walls->setPosition(BoardLayout::wallCentre.x, 1000 - BoardLayout::wallSize.height / 2);
+                return walls;
+            },
+            true, true }),
     [](const auto& testCase) { return testCase.param.name; });
 
 TEST_F(PhysicsMaskTest, ARefusedContactPassesThroughUntilTheBodiesPart)
@@ -124,15 +122,15 @@ void PrintTo(const RemovalCase& testCase, std::ostream* out)
     *out << testCase.name;
 }
 
-class PhysicsRemovalTest : public PhysicsFixture, public ::testing::WithParamInterface<RemovalCase> {};
+class PhysicsRemovalTest : public PhysicsFixture, public ::testing::WithParamInterface<RemovalCase> { };
 
 TEST_P(PhysicsRemovalTest, WhatTheCallbackRemovesHasNoFurtherContacts)
 {
     Node* layer = Node::create();
     m_scene->addChild(layer);
-    layer->addChild(BallBoard::makePickup({600, 1000}, 30, firstPickupTag));
-    layer->addChild(BallBoard::makePickup({642, 1000}, 30, secondPickupTag));
-    layer->addChild(BallBoard::makeBrick({621, 1400}, brickTag));
+    layer->addChild(BallBoard::makePickup({ 600, 1000 }, 30, firstPickupTag));
+    layer->addChild(BallBoard::makePickup({ 642, 1000 }, 30, secondPickupTag));
+    layer->addChild(BallBoard::makeBrick({ 621, 1400 }, brickTag));
     Node* ball = addBall(*layer);
 
     // Held so that no later body can take its address.
@@ -157,7 +155,8 @@ TEST_P(PhysicsRemovalTest, WhatTheCallbackRemovesHasNoFurtherContacts)
 
     ASSERT_TRUE(removedBody) << "no contact happened";
     for (const auto& [a, b] : bodiesAfter) {
-        EXPECT_TRUE(a != removedBody.get() && b != removedBody.get()) << "a contact of " << removedTag << " after the removal";
+        EXPECT_TRUE(a != removedBody.get() && b != removedBody.get())
+            << "a contact of " << removedTag << " after the removal";
     }
     // After a scene change the world went with its scene.
     if (PhysicsWorld* world = Director::instance().getRunningScene()->getPhysicsWorld()) {
@@ -188,18 +187,16 @@ void removeNode(Node& target, Node&)
     target.removeFromParent();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Callback, PhysicsRemovalTest,
-    ::testing::Values(
-        RemovalCase{"RemoveTheBallNode", theBall, removeNode},
-        RemovalCase{"DropTheBallBody", theBall, [](Node& ball, Node&) { ball.setPhysicsBody(nullptr); }},
-        RemovalCase{"TakeTheBallBodyOutOfTheWorld", theBall,
-                    [](Node& ball, Node&) { ball.getPhysicsBody()->removeFromWorld(); }},
-        RemovalCase{"RemoveTheOtherNode", otherNode, removeNode},
-        RemovalCase{"RemoveThePickupTouchedInTheSameStep", otherPickup, removeNode},
-        RemovalCase{"RemoveTheLayerHoldingBoth", theBall, [](Node&, Node& layer) { layer.removeFromParent(); }},
-        RemovalCase{"ReplaceTheScene", theBall,
-                    [](Node&, Node&) { Director::instance().replaceScene(Scene::create()); }}),
+INSTANTIATE_TEST_SUITE_P(Callback, PhysicsRemovalTest,
+    ::testing::Values(RemovalCase { "RemoveTheBallNode", theBall, removeNode },
+        RemovalCase { "DropTheBallBody", theBall, [](Node& ball, Node&) { ball.setPhysicsBody(nullptr); } },
+        RemovalCase { "TakeTheBallBodyOutOfTheWorld", theBall,
+            [](Node& ball, Node&) { ball.getPhysicsBody()->removeFromWorld(); } },
+        RemovalCase { "RemoveTheOtherNode", otherNode, removeNode },
+        RemovalCase { "RemoveThePickupTouchedInTheSameStep", otherPickup, removeNode },
+        RemovalCase { "RemoveTheLayerHoldingBoth", theBall, [](Node&, Node& layer) { layer.removeFromParent(); } },
+        RemovalCase {
+            "ReplaceTheScene", theBall, [](Node&, Node&) { Director::instance().replaceScene(Scene::create()); } }),
     [](const auto& testCase) { return testCase.param.name; });
 
 TEST_F(PhysicsRemovalTest, ABodyAddedInTheCallbackJoinsAfterTheStep)
@@ -207,11 +204,12 @@ TEST_F(PhysicsRemovalTest, ABodyAddedInTheCallbackJoinsAfterTheStep)
     // As the game drops a pickup in the path of a ball that hit a wall.
     Node* walls = BallBoard::makeWalls();
     m_scene->addChild(walls);
-    Node* ball = addBall(*m_scene, {621, 1900});
+    Node* ball = addBall(*m_scene, { 621, 1900 });
     bool dropped = false;
     listen([&](PhysicsContact& contact) {
         if (!dropped && (contact.getNodeA() == walls || contact.getNodeB() == walls)) {
-            m_scene->addChild(BallBoard::makePickup(ball->getPhysicsBody()->getPosition() - Vec2(0, 200), 30, targetTag));
+            m_scene->addChild(
+                BallBoard::makePickup(ball->getPhysicsBody()->getPosition() - Vec2(0, 200), 30, targetTag));
             dropped = true;
         }
         return true;

@@ -23,7 +23,7 @@ void PhysicsFixture::startScene()
     m_scene = Scene::create();
     m_world = PhysicsWorld::attachTo(m_scene);
     m_world->setSpeed(BoardLayout::worldSpeed);
-    m_world->setGravity({0, -98});
+    m_world->setGravity({ 0, -98 });
     Director::instance().runWithScene(m_scene);
     m_contacts.clear();
 }
@@ -56,7 +56,7 @@ int PhysicsFixture::contactsBetween(int tagA, int tagB) const
 int PhysicsFixture::contactsOf(int tag) const
 {
     return static_cast<int>(std::count_if(m_contacts.begin(), m_contacts.end(),
-                                          [tag](const auto& pair) { return pair.first == tag || pair.second == tag; }));
+        [tag](const auto& pair) { return pair.first == tag || pair.second == tag; }));
 }
 
 } // namespace yb::physicstest
