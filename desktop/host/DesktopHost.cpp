@@ -204,7 +204,7 @@ std::string JAVA_Call_Common(const std::string& command, const std::string& argu
     if (yb::DesktopHost* host = yb::DesktopHost::current()) {
         return host->receive(command, argument);
     }
-    yb::logTagged("host", "%s %s (no host stand-in installed: not answered)", command.c_str(), argument.c_str());
+    yb::logTagged("host", "no stand-in installed, %s not answered", command.c_str());
     return {};
 }
 
