@@ -16,9 +16,15 @@ namespace {
 
 constexpr double degreesPerRadian = 180.0 / std::numbers::pi;
 
-// Chipmunk refuses a dynamic body without mass; a body of zero density
-// still gets a trace of it.
+// Chipmunk aborts on a dynamic body without a finite, positive mass; a body
+// of zero density still gets a trace of it.
 constexpr float minimumMass = 1e-6f;
+constexpr float maximumMass = 1e30f;
+
+float usableMass(float mass)
+{
+    return std::clamp(mass, minimumMass, maximumMass);
+}
 
 cpVect toCp(Vec2 v)
 {
@@ -46,12 +52,36 @@ bool positive(float value)
     return std::isfinite(value) && value > 0;
 }
 
+bool finite(Vec2 v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
+float nonNegative(float value)
+{
+    return std::isfinite(value) && value >= 0 ? value : 0;
+}
+
+/// Chipmunk aborts on negative or non-finite surface values; they become 0.
+PhysicsMaterial checked(const PhysicsMaterial& material)
+{
+    const PhysicsMaterial usable { nonNegative(material.density), nonNegative(material.restitution),
+        nonNegative(material.friction) };
+    if (usable.density != material.density || usable.restitution != material.restitution
+        || usable.friction != material.friction) {
+        logTagged("physics", "material (%g, %g, %g) has values below 0 or not finite; using 0 for them",
+            static_cast<double>(material.density), static_cast<double>(material.restitution),
+            static_cast<double>(material.friction));
+    }
+    return usable;
+}
+
 } // namespace
 
 PhysicsBody::PhysicsBody(float mass, float moment, bool dynamic)
-    : m_body(cpBodyNew(std::max(mass, minimumMass), std::max(moment, minimumMass)))
-    , m_mass(std::max(mass, minimumMass))
-    , m_moment(std::max(moment, minimumMass))
+    : m_body(cpBodyNew(usableMass(mass), usableMass(moment)))
+    , m_mass(usableMass(mass))
+    , m_moment(usableMass(moment))
     , m_dynamic(dynamic)
 {
     cpBodySetUserData(m_body.get(), this);
@@ -67,12 +97,13 @@ PhysicsBody::~PhysicsBody()
     m_shapes.clear();
 }
 
-PhysicsBody* PhysicsBody::createCircle(float radius, const PhysicsMaterial& material, Vec2 offset)
+PhysicsBody* PhysicsBody::createCircle(float radius, const PhysicsMaterial& given, Vec2 offset)
 {
-    if (!positive(radius)) {
+    if (!positive(radius) || !finite(offset)) {
         logTagged("physics", "refusing a circle of radius %g", static_cast<double>(radius));
         return nullptr;
     }
+    const PhysicsMaterial material = checked(given);
     const float mass = material.density * std::numbers::pi_v<float> * radius * radius;
     const auto moment = static_cast<float>(cpMomentForCircle(mass, 0, radius, toCp(offset)));
     auto* body = new PhysicsBody(mass, moment, true);
@@ -80,13 +111,14 @@ PhysicsBody* PhysicsBody::createCircle(float radius, const PhysicsMaterial& mate
     return finish(body, material);
 }
 
-PhysicsBody* PhysicsBody::createBox(Size size, const PhysicsMaterial& material, Vec2 offset)
+PhysicsBody* PhysicsBody::createBox(Size size, const PhysicsMaterial& given, Vec2 offset)
 {
-    if (!positive(size.width) || !positive(size.height)) {
+    if (!positive(size.width) || !positive(size.height) || !finite(offset)) {
         logTagged(
             "physics", "refusing a box of %g x %g", static_cast<double>(size.width), static_cast<double>(size.height));
         return nullptr;
     }
+    const PhysicsMaterial material = checked(given);
     const float mass = material.density * size.width * size.height;
     const cpBB box = cpBBNewForExtents(toCp(offset), size.width / 2, size.height / 2);
     auto* body = new PhysicsBody(mass, static_cast<float>(cpMomentForBox2(mass, box)), true);
@@ -94,13 +126,14 @@ PhysicsBody* PhysicsBody::createBox(Size size, const PhysicsMaterial& material, 
     return finish(body, material);
 }
 
-PhysicsBody* PhysicsBody::createEdgeBox(Size size, const PhysicsMaterial& material, float borderWidth, Vec2 offset)
+PhysicsBody* PhysicsBody::createEdgeBox(Size size, const PhysicsMaterial& given, float borderWidth, Vec2 offset)
 {
-    if (!positive(size.width) || !positive(size.height) || !positive(borderWidth)) {
+    if (!positive(size.width) || !positive(size.height) || !positive(borderWidth) || !finite(offset)) {
         logTagged("physics", "refusing an edge box of %g x %g with border %g", static_cast<double>(size.width),
             static_cast<double>(size.height), static_cast<double>(borderWidth));
         return nullptr;
     }
+    const PhysicsMaterial material = checked(given);
     const float halfW = size.width / 2;
     const float halfH = size.height / 2;
     const Vec2 corners[4] = { offset + Vec2(-halfW, -halfH), offset + Vec2(halfW, -halfH), offset + Vec2(halfW, halfH),
@@ -278,6 +311,10 @@ void PhysicsBody::releaseMotion()
 
 void PhysicsBody::setVelocity(Vec2 velocity)
 {
+    if (!finite(velocity)) {
+        logTagged("physics", "refusing a velocity that is not finite");
+        return;
+    }
     if (isLive()) {
         cpBodySetVelocity(m_body.get(), toCp(velocity));
     } else {
@@ -404,7 +441,11 @@ void PhysicsBody::followNode(const Affine& parentToWorld, float parentRotation, 
         m_nodePosition = position;
         m_nodeRotation = rotation;
     }
-    const cpVect worldPosition = toCp(parentToWorld.apply(position));
+    const Vec2 place = parentToWorld.apply(position);
+    if (!finite(place)) {
+        return; // a node at no real place leaves its body where it was
+    }
+    const cpVect worldPosition = toCp(place);
     const double angle = -(static_cast<double>(parentRotation) + rotation) / degreesPerRadian;
     m_bodyAngle = angle;
     cpBody* body = m_body.get();

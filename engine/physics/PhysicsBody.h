@@ -33,7 +33,8 @@ public:
     static constexpr std::uint32_t allBits = 0xFFFFFFFFu;
 
     /// A dynamic circle centred `offset` from the node's position; null (and
-    /// a log line) unless the radius is positive.
+    /// a log line) unless the radius is positive. Material values below 0 or
+    /// not finite become 0 (logged), here and in the other create functions.
     static PhysicsBody* createCircle(float radius, const PhysicsMaterial& material = {}, Vec2 offset = {});
     /// A dynamic box of `size` centred `offset` from the node's position; null
     /// (and a log line) unless both sides are positive.
@@ -69,7 +70,8 @@ public:
 
     // Motion ------------------------------------------------------------------
     /// World units per second of simulation time. A resting or static body
-    /// keeps the velocity for when it moves again.
+    /// keeps the velocity for when it moves again. A non-finite velocity is
+    /// refused with a log line.
     void setVelocity(Vec2 velocity);
     [[nodiscard]] Vec2 getVelocity() const;
     /// A resting body stands still and keeps its velocity; waking it resumes

@@ -124,6 +124,10 @@ PhysicsWorld* PhysicsWorld::attachTo(Scene* scene)
 
 void PhysicsWorld::setGravity(Vec2 gravity)
 {
+    if (!std::isfinite(gravity.x) || !std::isfinite(gravity.y)) {
+        logTagged("physics", "refusing a gravity that is not finite");
+        return;
+    }
     cpSpaceSetGravity(m_space.get(), cpv(gravity.x, gravity.y));
 }
 

@@ -60,7 +60,8 @@ public:
     /// already on stage join it. Null (and a log line) for a null scene.
     static PhysicsWorld* attachTo(Scene* scene);
 
-    /// Units per second squared; (0, -98) by default.
+    /// Units per second squared; (0, -98) by default. Non-finite values are
+    /// refused with a log line.
     void setGravity(Vec2 gravity);
     [[nodiscard]] Vec2 getGravity() const;
     /// Seconds of simulation time per second of frame time; 1 by default.

@@ -294,16 +294,28 @@ TEST_F(PhysicsBadInputTest, ShapesWithoutSizeAreRefused)
     EXPECT_NE(m_log.find("physics: refusing a circle"), std::string::npos) << m_log;
 }
 
-TEST_F(PhysicsBadInputTest, ABodyWithoutMassStillMoves)
+TEST_F(PhysicsBadInputTest, ABodyOfABadMaterialStillMoves)
 {
-    Node* node = Node::create();
-    PhysicsBody* body = PhysicsBody::createCircle(10, { 0, 1, 0 });
-    body->setGravityEnable(false);
-    body->setVelocity({ 60, 0 });
-    node->setPhysicsBody(body);
-    m_scene->addChild(node);
-    runFrames(30);
-    EXPECT_NEAR(node->getPositionX(), 60, 1e-3);
+    // Chipmunk itself would abort on a negative elasticity or a mass of NaN.
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const PhysicsMaterial material : { PhysicsMaterial { 0, 1, 0 }, PhysicsMaterial { nan, -1, -2 },
+             PhysicsMaterial { std::numeric_limits<float>::infinity(), nan, 0 } }) {
+        startScene();
+        Node* node = Node::create();
+        PhysicsBody* body = PhysicsBody::createCircle(10, material);
+        ASSERT_NE(body, nullptr);
+        body->setGravityEnable(false);
+        body->setVelocity({ 60, 0 });
+        body->setVelocity({ nan, 0 });
+        node->setPhysicsBody(body);
+        m_scene->addChild(node);
+        m_scene->addChild(BallBoard::makeBrick({ 200, 0 }, brickTag));
+        runFrames(60);
+        EXPECT_TRUE(std::isfinite(node->getPositionX()));
+        EXPECT_GT(node->getPositionX(), 50) << "the body moved on at its last good velocity";
+    }
+    EXPECT_NE(m_log.find("physics: material"), std::string::npos) << m_log;
+    EXPECT_NE(m_log.find("physics: refusing a velocity"), std::string::npos) << m_log;
 }
 
 TEST_F(PhysicsBadInputTest, WorldSettingsOutOfRangeAreRefused)
@@ -314,6 +326,8 @@ TEST_F(PhysicsBadInputTest, WorldSettingsOutOfRangeAreRefused)
     m_world->setFixedStep(0);
     m_world->setFixedStep(-1);
     EXPECT_EQ(m_world->getFixedStep(), PhysicsWorld::defaultFixedStep);
+    m_world->setGravity({ 0, std::numeric_limits<float>::quiet_NaN() });
+    EXPECT_EQ(m_world->getGravity(), Vec2(0, -98));
     m_world->step(std::numeric_limits<float>::quiet_NaN());
     m_world->step(-1);
     EXPECT_EQ(m_world->getStepCount(), 0u);
