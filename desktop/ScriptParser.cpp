@@ -175,7 +175,11 @@ std::optional<std::string> parseLine(const Words& words, std::uint64_t previousF
 std::string ScriptError::describe(std::string_view source) const
 {
     std::ostringstream message;
-    message << source << ':' << line << ": " << reason;
+    message << source;
+    if (line > 0) {
+        message << ':' << line;
+    }
+    message << ": " << reason;
     if (!text.empty()) {
         message << ": " << text;
     }

@@ -19,7 +19,8 @@ struct ScriptError {
     std::string text;
     std::string reason;
 
-    /// "SOURCE:LINE: REASON: TEXT", the message the runner prints.
+    /// "SOURCE:LINE: REASON: TEXT", the message the runner prints (without
+    /// LINE and TEXT for a file that could not be read).
     [[nodiscard]] std::string describe(std::string_view source) const;
 };
 

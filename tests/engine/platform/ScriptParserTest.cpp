@@ -112,7 +112,9 @@ TEST(ScriptParser, FilesThatCannotBeReadAreRefused)
 {
     yb::testing::TempDir dir;
     ASSERT_FALSE(dir.path().empty());
-    EXPECT_TRUE(ScriptParser::parseFile(dir.path() / "missing.script").error);
+    const ScriptParser::Result missing = ScriptParser::parseFile(dir.path() / "missing.script");
+    ASSERT_TRUE(missing.error);
+    EXPECT_EQ(missing.error->describe("missing.script"), "missing.script: not a readable file");
     EXPECT_TRUE(ScriptParser::parseFile(dir.path()).error);
 
     const std::filesystem::path file = dir.path() / "ok.script";
