@@ -205,7 +205,7 @@ void JavaBridge::onPromotionPreloaded(const std::string& payload)
 void JavaBridge::onInvited(const std::string& payload)
 {
     if (!m_inviteCallback) {
-        yb::log("bridge: invitecb without an invitation waiting, ignored");
+        yb::logTagged("bridge", "invitecb without an invitation waiting, ignored");
         return;
     }
     std::exchange(m_inviteCallback, {})(leadingInt(payload));
@@ -215,7 +215,7 @@ void JavaBridge::onVideoPlayed(const std::string& payload)
 {
     yb::log("playVidcb return %s", payload.c_str());
     if (!m_videoCallback) {
-        yb::log("bridge: playVidcb without a video waiting, ignored");
+        yb::logTagged("bridge", "playVidcb without a video waiting, ignored");
         return;
     }
     std::exchange(m_videoCallback, {})(leadingInt(payload));

@@ -35,7 +35,7 @@ yb::HttpRequest requestTo(const std::string& base, std::string path, const char*
     yb::HttpRequest request;
     request.tag = tag;
     if (base.empty()) {
-        yb::log("ranking: no server address set, %s not sent", tag);
+        yb::logTagged("services", "no server address set, %s not sent", tag);
     } else {
         request.url = base + std::move(path);
     }
@@ -67,7 +67,7 @@ void send(yb::HttpRequest request, yb::HttpClient::Callback callback)
         client->send(std::move(request), std::move(callback));
         return;
     }
-    yb::log("ranking: no HTTP client, %s not sent", request.tag.c_str());
+    yb::logTagged("services", "no HTTP client, %s not sent", request.tag.c_str());
     yb::HttpResponse refused;
     refused.status = static_cast<long>(yb::HttpFailure::InvalidRequest);
     refused.error = "no HTTP client";
@@ -231,7 +231,7 @@ void SDKManager::ADAttribution(int type, const std::string& imei, const std::str
     yb::log("ADAttribution %d---%s", type, imei.c_str());
     std::optional<std::string> path = attributionPath(type, imei, srcid, destid, plat);
     if (!path) {
-        yb::log("ranking: unknown attribution report type %d, not sent", type);
+        yb::logTagged("services", "unknown attribution report type %d, not sent", type);
         return;
     }
     send(requestTo(ServerAddresses::attribution(), std::move(*path), "ADAttribution"),

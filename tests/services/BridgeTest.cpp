@@ -98,8 +98,8 @@ TEST_F(BridgeDispatchTest, VideoAndInvitationPayAtMostOncePerRequest)
     answer("invitecb", "3");
     answer("invitecb", "3");
     EXPECT_EQ(m_got, (std::vector<std::string>{"video 1", "invite true"}));
-    EXPECT_EQ(m_log.countGameLine("bridge: playVidcb without a video waiting, ignored"), 1);
-    EXPECT_EQ(m_log.countGameLine("bridge: invitecb without an invitation waiting, ignored"), 1);
+    EXPECT_EQ(m_log.countLine("bridge: playVidcb without a video waiting, ignored"), 1);
+    EXPECT_EQ(m_log.countLine("bridge: invitecb without an invitation waiting, ignored"), 1);
     // The repeated answer is still logged like any other.
     EXPECT_EQ(m_log.countGameLine("playVidcb return 1"), 2);
 

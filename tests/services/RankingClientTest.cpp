@@ -402,7 +402,7 @@ TEST_F(RankingClientTest, WithoutARankingServerNothingIsSentAndEveryCallbackFail
     EXPECT_EQ(global.value, "");
     EXPECT_FALSE(login.value);
     EXPECT_TRUE(m_server.seen().empty());
-    EXPECT_EQ(m_log.countGameLine("ranking: no server address set, FBReportScore not sent"), 1);
+    EXPECT_EQ(m_log.countLine("services: no server address set, FBReportScore not sent"), 1);
 }
 
 TEST_F(RankingClientTest, WithoutAnHttpClientEveryCallbackStillRunsOnce)
@@ -515,7 +515,7 @@ TEST_F(RankingClientTest, AttributionFailureAndUnknownTypesAreLogged)
     SDKManager::ADAttribution(0, "i", "s", "d", "p");
     SDKManager::ADAttribution(5, "i", "s", "d", "p");
     ASSERT_TRUE(pumpUntil([this] { return m_log.countGameLine("ADAttribution fail") == 1; }));
-    EXPECT_EQ(m_log.countGameLine("ranking: unknown attribution report type 5, not sent"), 1);
+    EXPECT_EQ(m_log.countLine("services: unknown attribution report type 5, not sent"), 1);
     EXPECT_EQ(m_server.seen().size(), 1u);
 }
 

@@ -37,11 +37,10 @@ int LogCapture::count(std::string_view text) const
         std::count_if(all.begin(), all.end(), [text](const std::string& line) { return line.find(text) != line.npos; }));
 }
 
-int LogCapture::countGameLine(std::string_view line) const
+int LogCapture::countLine(std::string_view line) const
 {
-    const std::string wanted = "yarrowbit: " + std::string(line);
     const std::vector<std::string> all = lines();
-    return static_cast<int>(std::count(all.begin(), all.end(), wanted));
+    return static_cast<int>(std::count(all.begin(), all.end(), line));
 }
 
 void ServicesTest::SetUp()

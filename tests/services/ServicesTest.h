@@ -28,8 +28,10 @@ public:
     [[nodiscard]] std::vector<std::string> lines() const;
     /// Lines that contain `text`.
     [[nodiscard]] int count(std::string_view text) const;
-    /// Lines equal to "yarrowbit: " + `line`, the game's own log lines.
-    [[nodiscard]] int countGameLine(std::string_view line) const;
+    /// Lines equal to `line` ("tag: text").
+    [[nodiscard]] int countLine(std::string_view line) const;
+    /// Lines equal to "yarrowbit: " + `line`: the game's own untagged log lines.
+    [[nodiscard]] int countGameLine(std::string_view line) const { return countLine("yarrowbit: " + std::string(line)); }
 
 private:
     mutable std::mutex m_mutex;
