@@ -40,8 +40,7 @@ protected:
     void SetUp() override
     {
         const char* res = std::getenv("YB_RES_DIR");
-        ASSERT_NE(res, nullptr) << "the tests find the generated assets through YB_RES_DIR";
-        FileLookup::instance().prependSearchPath(res);
+        FileLookup::instance().prependSearchPath(res != nullptr ? res : YB_TEST_RES_DIR);
         ASSERT_FALSE(m_dir.path().empty());
     }
     void TearDown() override
