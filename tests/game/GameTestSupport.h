@@ -1,0 +1,76 @@
+#pragma once
+
+#include "DesktopHost.h"
+#include "GameScene.h"
+#include "settings/SettingsStore.h"
+#include "sound/RecordingSoundBackend.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace yb::test {
+
+/// A directory of its own under the system's temporary directory, removed
+/// with everything in it when the object goes.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    [[nodiscard]] const std::filesystem::path& path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+/// The game on the real engine, headless: a fresh scene driver, the package
+/// files of $YB_RES_DIR, a settings store in a temporary directory, sound
+/// effects recorded, the two atlases and the text table loaded, a scripted
+/// host stand-in, the log captured, and random draws scripted by the test.
+class GameTest : public ::testing::Test {
+protected:
+    static constexpr float frameTime = 1.0f / 60;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    /// The next random draws, in order; a draw beyond them fails the test.
+    void scriptDraws(std::initializer_list<std::uint32_t> draws);
+    [[nodiscard]] std::size_t drawsLeft() const { return m_draws.size(); }
+
+    /// A new game scene, running. Returns its game layer (owned by the scene).
+    GameScene* runGame();
+    /// The game layer of `scene`, or null.
+    static GameScene* gameLayerOf(yb::Scene* scene);
+    static void stepFrames(int count);
+
+    [[nodiscard]] SettingsStore& store() { return SettingsStore::current(); }
+    /// A second store on the same directory: it sees only what was flushed.
+    [[nodiscard]] std::unique_ptr<SettingsStore> reopenStore() const;
+    [[nodiscard]] RecordingSoundBackend& sounds();
+    [[nodiscard]] DesktopHost& host() { return *m_host; }
+
+    /// Game log lines ("yarrowbit" tag) equal to `line`.
+    [[nodiscard]] int countGameLine(std::string_view line) const;
+    /// Log lines, as "tag: text", that contain `text`.
+    [[nodiscard]] int countLogContaining(std::string_view text) const;
+
+    [[nodiscard]] static std::filesystem::path resDir();
+
+private:
+    TempDir m_data;
+    std::deque<std::uint32_t> m_draws;
+    std::vector<std::string> m_log;
+    std::unique_ptr<DesktopHost> m_host;
+};
+
+} // namespace yb::test
