@@ -1,0 +1,44 @@
+// The host's answers, as the bridge's dispatcher gets them: "NAME\nPAYLOAD".
+// Every kind of request is waiting, so each answer reaches its handler.
+#include "DesktopHost.h"
+#include "JavaBridge.h"
+#include "SDKManager.h"
+#include "base/Log.h"
+#include "scene/Director.h"
+#include "scheduler/Scheduler.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    yb::setLogSink([](std::string_view, std::string_view) {});
+    const yb::DesktopHost host(yb::RuntimeConfig::HostMode::Scripted);
+    // A few picture requests wait for ever (their entries are never removed), so answers can hit them by index.
+    for (int request = 0; request < 4; ++request) {
+        SDKManager::FBRealPic("user", [](yb::Sprite*) {});
+    }
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const std::size_t newline = input.find('\n');
+    const std::string name(input.substr(0, newline));
+    const std::string payload(newline == std::string_view::npos ? std::string_view() : input.substr(newline + 1));
+
+    // A fresh host each time: it records every command it is sent.
+    const yb::DesktopHost host(yb::RuntimeConfig::HostMode::Scripted);
+    SDKManager::PlayVid([](int) {});
+    SDKManager::FBAppInvite([](bool) {});
+    SDKManager::preloadMiniGame([](const std::string&) {});
+    SDKManager::showMiniGame([](bool) {}, 1);
+    SDKManager::FBLogin([](bool) {});
+    JavaBridge::getInstance().SDKCallBack(name, payload);
+    // Failed requests and downloads answer through the main-thread queue.
+    yb::Director::instance().getScheduler().runPendingTasks();
+    return 0;
+}
