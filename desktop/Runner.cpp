@@ -1,9 +1,10 @@
 #include "Runner.h"
 
 #include "DemoApp.h"
+#include "DesktopHost.h"
 #include "FrameLoop.h"
+#include "GameApp.h"
 #include "LogFile.h"
-#include "LoggingAnswerSink.h"
 #include "ResourcePaths.h"
 #include "RunnerScriptActions.h"
 #include "ScriptParser.h"
@@ -62,6 +63,7 @@ Runner::~Runner()
     director.reset();
     director.setClock({});
     m_app.reset();
+    m_host.reset();
     SoundEngine::instance().setBackend(nullptr);
     SettingsStore::setCurrent(nullptr);
     m_log.reset();
@@ -77,12 +79,13 @@ int Runner::run()
     openSettings();
     startSound();
     startHttp();
+    // The game talks to the host from its first scene on.
+    m_host = std::make_unique<DesktopHost>(RuntimeConfig::current().hostMode);
     if (!createView() || !launch()) {
         return Failed;
     }
     InputRouter router;
-    LoggingAnswerSink answers;
-    RunnerScriptActions actions(router, *m_view, answers);
+    RunnerScriptActions actions(router, *m_view, *m_host);
     FrameLoop loop(*m_view, *m_clock, router);
     const std::uint64_t frames = loop.run(m_script, actions, frameLimit());
     logTagged("runner", "stopped after %llu frames", static_cast<unsigned long long>(frames));
@@ -196,7 +199,11 @@ bool Runner::createView()
 
 bool Runner::launch()
 {
-    m_app = std::make_unique<DemoApp>();
+    if (m_options.demo) {
+        m_app = std::make_unique<DemoApp>();
+    } else {
+        m_app = std::make_unique<GameApp>();
+    }
     if (!m_app->didFinishLaunching()) {
         logTagged("runner", "the application did not finish launching");
         return false;

@@ -8,6 +8,7 @@
 namespace yb {
 
 class Application;
+class DesktopHost;
 class FrameClock;
 class LogFile;
 class PlatformView;
@@ -46,6 +47,7 @@ private:
     std::unique_ptr<FrameClock> m_clock;
     /// Owned by the scene driver once created.
     PlatformView* m_view = nullptr;
+    std::unique_ptr<DesktopHost> m_host;
     std::unique_ptr<Application> m_app;
 };
 
