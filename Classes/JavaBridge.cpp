@@ -57,8 +57,7 @@ void send(const std::string& command, const std::string& argument)
 }
 
 /// Calls a copy: a callback may place a new request of its kind, which replaces the slot it runs from.
-template <typename Callback, typename... Args>
-void callCopy(const Callback& slot, Args&&... args)
+template <typename Callback, typename... Args> void callCopy(const Callback& slot, Args&&... args)
 {
     Callback callback = slot;
     callback(std::forward<Args>(args)...);
@@ -163,13 +162,13 @@ void JavaBridge::SDKCallBack(const std::string& command, const std::string& payl
 {
     using Handler = void (JavaBridge::*)(const std::string&);
     static const std::pair<std::string_view, Handler> answers[] = {
-        {"vidRequestcb", &JavaBridge::onVideoReady},
-        {"closeMiniIconCallback", &JavaBridge::onPromotionClosed},
-        {"showMiniIconCallback", &JavaBridge::onPromotionPreloaded},
-        {"invitecb", &JavaBridge::onInvited},
-        {"playVidcb", &JavaBridge::onVideoPlayed},
-        {"fbLogincb", &JavaBridge::onLogin},
-        {"picRealcb", &JavaBridge::onPicture},
+        { "vidRequestcb", &JavaBridge::onVideoReady },
+        { "closeMiniIconCallback", &JavaBridge::onPromotionClosed },
+        { "showMiniIconCallback", &JavaBridge::onPromotionPreloaded },
+        { "invitecb", &JavaBridge::onInvited },
+        { "playVidcb", &JavaBridge::onVideoPlayed },
+        { "fbLogincb", &JavaBridge::onLogin },
+        { "picRealcb", &JavaBridge::onPicture },
     };
     yb::log("SDKCallBack return %s", command.c_str());
     for (const auto& [name, handler] : answers) {
@@ -240,7 +239,7 @@ void JavaBridge::onPicture(const std::string& payload)
     if (m_pictureAnswer == "null") {
         return;
     }
-    const std::optional<std::string> address = JsonReader(m_pictureAnswer).stringAt({"picture", "data", "url"});
+    const std::optional<std::string> address = JsonReader(m_pictureAnswer).stringAt({ "picture", "data", "url" });
     if (!address || *address == "null") {
         return;
     }

@@ -42,7 +42,7 @@ std::optional<std::string> JsonReader::stringAt(std::initializer_list<const char
 
 std::optional<int> JsonReader::intAt(const char* name) const
 {
-    const rapidjson::Value* value = valueAt({name});
+    const rapidjson::Value* value = valueAt({ name });
     if (!value || !value->IsInt()) {
         return std::nullopt;
     }

@@ -18,7 +18,7 @@ void MyFaceBookData::setFBData(const std::string& json)
 {
     yb::log("fbData is %s", json.c_str());
     const JsonReader profile(json);
-    assignIfPresent(m_name, profile.stringAt({"name"}));
-    assignIfPresent(m_userId, profile.stringAt({"id"}));
-    assignIfPresent(m_picture, profile.stringAt({"picture", "data", "url"}));
+    assignIfPresent(m_name, profile.stringAt({ "name" }));
+    assignIfPresent(m_userId, profile.stringAt({ "id" }));
+    assignIfPresent(m_picture, profile.stringAt({ "picture", "data", "url" }));
 }

@@ -6,7 +6,7 @@ namespace {
 
 bool hasSuccessCode(const JsonReader& answer)
 {
-    return answer.stringAt({"code"}) == "00";
+    return answer.stringAt({ "code" }) == "00";
 }
 
 } // namespace

@@ -59,8 +59,8 @@ public:
     /// Shows the promotion opened from `place` (1 main menu, 2 game-over
     /// dialog); true when its icon is to be closed.
     static void showMiniGame(BoolCallback callback, int place);
-    static void ShowGameCenter() {}
-    static void ReportScoreToGameCenter(int) {}
+    static void ShowGameCenter() { }
+    static void ReportScoreToGameCenter(int) { }
 
     /// The social login and the login exchange with the ranking server; true
     /// when the host login, the login request and the best-score request succeeded.
@@ -77,7 +77,7 @@ public:
     static void GetPicFromNetWork(const std::string& address, SpriteCallback callback);
     /// One ad-attribution report of `type` 0 (open) to 4 (close).
     static void ADAttribution(int type, const std::string& imei, const std::string& srcid, const std::string& destid,
-                              const std::string& plat);
+        const std::string& plat);
 
     /// `text` cut at every `separator`, empty pieces kept: "a||b|" gives
     /// "a", "", "b", "" and the empty text one empty piece.

@@ -126,10 +126,10 @@ void fetchRankList(const char* path, const char* name, SDKManager::TextCallback 
 }
 
 /// The address after the attribution server's base for a report of `type`, or nothing for an unknown type.
-std::optional<std::string> attributionPath(int type, const std::string& imei, const std::string& srcid,
-                                           const std::string& destid, const std::string& plat)
+std::optional<std::string> attributionPath(
+    int type, const std::string& imei, const std::string& srcid, const std::string& destid, const std::string& plat)
 {
-    static constexpr const char* reports[] = {"/open?", "/click?", "/download?", "/display?", "/close?"};
+    static constexpr const char* reports[] = { "/open?", "/click?", "/download?", "/display?", "/close?" };
     if (type < 0 || type > 4) {
         return std::nullopt;
     }
@@ -182,24 +182,25 @@ void SDKManager::FBReportScore(int score, BoolCallback callback)
 {
     yb::log("FBReportScore: %d", score);
     send(sessionRequest(reportScorePath + std::to_string(score), "FBReportScore"),
-         [callback = std::move(callback)](const yb::HttpResponse& response) { callback(response.succeeded()); });
+        [callback = std::move(callback)](const yb::HttpResponse& response) { callback(response.succeeded()); });
 }
 
 void SDKManager::FBBestScore(BoolCallback callback)
 {
     yb::log("FBBestScore!");
-    send(sessionRequest(bestScorePath, "FBBestScore"), [callback = std::move(callback)](const yb::HttpResponse& response) {
-        if (!response.succeeded()) {
-            callback(false);
-            return;
-        }
-        yb::log("FBBestScore: %s", response.body.c_str());
-        const RankingAnswers::BestScore answer = RankingAnswers::readBestScore(response.body);
-        if (answer.score) {
-            raiseBestScore(*answer.score);
-        }
-        callback(answer.isObject);
-    });
+    send(sessionRequest(bestScorePath, "FBBestScore"),
+        [callback = std::move(callback)](const yb::HttpResponse& response) {
+            if (!response.succeeded()) {
+                callback(false);
+                return;
+            }
+            yb::log("FBBestScore: %s", response.body.c_str());
+            const RankingAnswers::BestScore answer = RankingAnswers::readBestScore(response.body);
+            if (answer.score) {
+                raiseBestScore(*answer.score);
+            }
+            callback(answer.isObject);
+        });
 }
 
 void SDKManager::FBGlobalRank(TextCallback callback)
@@ -225,8 +226,8 @@ void SDKManager::GetPicFromNetWork(const std::string& address, SpriteCallback ca
     });
 }
 
-void SDKManager::ADAttribution(int type, const std::string& imei, const std::string& srcid, const std::string& destid,
-                               const std::string& plat)
+void SDKManager::ADAttribution(
+    int type, const std::string& imei, const std::string& srcid, const std::string& destid, const std::string& plat)
 {
     yb::log("ADAttribution %d---%s", type, imei.c_str());
     std::optional<std::string> path = attributionPath(type, imei, srcid, destid, plat);
@@ -235,7 +236,7 @@ void SDKManager::ADAttribution(int type, const std::string& imei, const std::str
         return;
     }
     send(requestTo(ServerAddresses::attribution(), std::move(*path), "ADAttribution"),
-         [](const yb::HttpResponse& response) {
-             yb::log("%s", response.succeeded() ? "ADAttribution succ" : "ADAttribution fail");
-         });
+        [](const yb::HttpResponse& response) {
+            yb::log("%s", response.succeeded() ? "ADAttribution succ" : "ADAttribution fail");
+        });
 }

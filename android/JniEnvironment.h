@@ -37,10 +37,13 @@ public:
 };
 
 /// Drops a local reference when it goes out of scope.
-template <typename Reference>
-class LocalRef {
+template <typename Reference> class LocalRef {
 public:
-    LocalRef(JNIEnv* env, Reference reference) : m_env(env), m_reference(reference) {}
+    LocalRef(JNIEnv* env, Reference reference)
+        : m_env(env)
+        , m_reference(reference)
+    {
+    }
     ~LocalRef()
     {
         if (m_reference) {

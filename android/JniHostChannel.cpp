@@ -40,7 +40,8 @@ std::string callHost(JNIEnv* env, jclass host, const std::string& command, const
         static_cast<void>(clearedException(env, "making the command's strings"));
         return {};
     }
-    const yb::LocalRef<jobject> reply(env, env->CallStaticObjectMethod(host, method, javaCommand.get(), javaArgument.get()));
+    const yb::LocalRef<jobject> reply(
+        env, env->CallStaticObjectMethod(host, method, javaCommand.get(), javaArgument.get()));
     if (clearedException(env, callMethod) || !reply.get()) {
         return {};
     }

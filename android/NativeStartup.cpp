@@ -1,12 +1,8 @@
 // The library's entry points: the loader hook, and the start-up hook that the
 // host activity calls once with itself, which creates the application.
+#include "GameApp.h"
 #include "JniEnvironment.h"
 #include "base/Log.h"
-
-#if __has_include("GameApp.h")
-#include "GameApp.h"
-#define YB_HAS_GAME_APP 1
-#endif
 
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*)
 {
@@ -23,8 +19,6 @@ extern "C" JNIEXPORT void JNICALL Java_app_yarrowbit_game_GameActivity_nativeSta
     const yb::LocalRef<jclass> activityClass(env, env->GetObjectClass(activity));
     yb::JniEnvironment::adoptHostClass(env, activityClass.get());
     yb::logTagged("main", "native start-up");
-#ifdef YB_HAS_GAME_APP
     // The one application object; it lives as long as the process.
     static GameApp app;
-#endif
 }

@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::optional<std::string> cookie = RankingAnswers::sessionCookie(input);
     // A stored session must make one header line of its own.
     if (cookie
-        && (!cookie->starts_with(RankingAnswers::sessionCookieName) || cookie->find_first_of(";\r\n") != std::string::npos)) {
+        && (!cookie->starts_with(RankingAnswers::sessionCookieName)
+            || cookie->find_first_of(";\r\n") != std::string::npos)) {
         __builtin_trap();
     }
 

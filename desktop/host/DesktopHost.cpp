@@ -115,7 +115,7 @@ DesktopHost* DesktopHost::current()
 std::string DesktopHost::receive(const std::string& command, const std::string& argument)
 {
     logLine("", command, argument);
-    m_commands.push_back({command, argument});
+    m_commands.push_back({ command, argument });
     if (m_mode == RuntimeConfig::HostMode::Cooperative) {
         answerCooperatively(command, argument);
     }
@@ -168,7 +168,7 @@ void DesktopHost::answerCooperatively(const std::string& command, const std::str
 void DesktopHost::answerLater(std::string name, std::string payload)
 {
     runAfterTurns(m_alive, std::max(m_answers.delayFrames, 1),
-                  [this, name = std::move(name), payload = std::move(payload)] { answer(name, payload); });
+        [this, name = std::move(name), payload = std::move(payload)] { answer(name, payload); });
 }
 
 std::string DesktopHost::loginPayload() const

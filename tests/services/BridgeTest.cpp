@@ -18,8 +18,8 @@ protected:
         SDKManager::PlayVid([this](int watched) { m_got.push_back("video " + std::to_string(watched)); });
         SDKManager::FBAppInvite([this](bool invited) { m_got.push_back(invited ? "invite true" : "invite false"); });
         SDKManager::preloadMiniGame([this](const std::string& shown) { m_got.push_back("preload " + shown); });
-        SDKManager::showMiniGame([this](bool closed) { m_got.push_back(closed ? "promotion true" : "promotion false"); },
-                                 1);
+        SDKManager::showMiniGame(
+            [this](bool closed) { m_got.push_back(closed ? "promotion true" : "promotion false"); }, 1);
         JavaBridge::getInstance().javaFBLogin([this](const std::string& token, const std::string& profile, bool ok) {
             m_got.push_back("login " + token + " " + profile + (ok ? " true" : " false"));
         });
@@ -50,27 +50,27 @@ TEST_P(BridgeAnswerTest, ReachesTheRightCallbackWithTheRightValue)
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, BridgeAnswerTest,
-    ::testing::Values(AnswerCase{"playVidcb", "1", {"video 1"}}, AnswerCase{"playVidcb", "0", {"video 0"}},
-        AnswerCase{"playVidcb", "watched", {"video 0"}}, AnswerCase{"playVidcb", "", {"video 0"}},
-        AnswerCase{"playVidcb", "  -3 frames", {"video -3"}}, AnswerCase{"playVidcb", "+7", {"video 7"}},
-        AnswerCase{"playVidcb", "99999999999999999999", {"video " + std::to_string(INT_MAX)}},
-        AnswerCase{"playVidcb", "-99999999999999999999", {"video " + std::to_string(INT_MIN)}},
-        AnswerCase{"invitecb", "0", {"invite false"}}, AnswerCase{"invitecb", "2", {"invite true"}},
-        AnswerCase{"invitecb", "none", {"invite false"}}, AnswerCase{"invitecb", "-1", {"invite true"}},
-        AnswerCase{"showMiniIconCallback", "1", {"preload true"}},
-        AnswerCase{"showMiniIconCallback", "0", {"preload false"}},
-        AnswerCase{"showMiniIconCallback", "true", {"preload false"}},
-        AnswerCase{"closeMiniIconCallback", "1", {"promotion true"}},
-        AnswerCase{"closeMiniIconCallback", "", {"promotion false"}},
-        AnswerCase{"fbLogincb", "1|tok|{\"id\":\"7\"}", {"login tok {\"id\":\"7\"} true"}},
-        AnswerCase{"fbLogincb", "0", {"login   false"}}, AnswerCase{"fbLogincb", "", {"login   false"}},
-        AnswerCase{"fbLogincb", "1|tok", {"login tok  true"}},
+    ::testing::Values(AnswerCase { "playVidcb", "1", { "video 1" } }, AnswerCase { "playVidcb", "0", { "video 0" } },
+        AnswerCase { "playVidcb", "watched", { "video 0" } }, AnswerCase { "playVidcb", "", { "video 0" } },
+        AnswerCase { "playVidcb", "  -3 frames", { "video -3" } }, AnswerCase { "playVidcb", "+7", { "video 7" } },
+        AnswerCase { "playVidcb", "99999999999999999999", { "video " + std::to_string(INT_MAX) } },
+        AnswerCase { "playVidcb", "-99999999999999999999", { "video " + std::to_string(INT_MIN) } },
+        AnswerCase { "invitecb", "0", { "invite false" } }, AnswerCase { "invitecb", "2", { "invite true" } },
+        AnswerCase { "invitecb", "none", { "invite false" } }, AnswerCase { "invitecb", "-1", { "invite true" } },
+        AnswerCase { "showMiniIconCallback", "1", { "preload true" } },
+        AnswerCase { "showMiniIconCallback", "0", { "preload false" } },
+        AnswerCase { "showMiniIconCallback", "true", { "preload false" } },
+        AnswerCase { "closeMiniIconCallback", "1", { "promotion true" } },
+        AnswerCase { "closeMiniIconCallback", "", { "promotion false" } },
+        AnswerCase { "fbLogincb", "1|tok|{\"id\":\"7\"}", { "login tok {\"id\":\"7\"} true" } },
+        AnswerCase { "fbLogincb", "0", { "login   false" } }, AnswerCase { "fbLogincb", "", { "login   false" } },
+        AnswerCase { "fbLogincb", "1|tok", { "login tok  true" } },
         // A "|" inside the profile (a player's name) stays in the profile.
-        AnswerCase{"fbLogincb", "1|tok|{\"name\":\"a|b\"}", {"login tok {\"name\":\"a|b\"} true"}},
-        AnswerCase{"fbLogincb", "2|tok|{}", {"login tok {} false"}},
+        AnswerCase { "fbLogincb", "1|tok|{\"name\":\"a|b\"}", { "login tok {\"name\":\"a|b\"} true" } },
+        AnswerCase { "fbLogincb", "2|tok|{}", { "login tok {} false" } },
         // Answer names are exact and case-sensitive.
-        AnswerCase{"PlayVidcb", "1", {}}, AnswerCase{"playVidcb ", "1", {}}, AnswerCase{"vidRequest", "1", {}},
-        AnswerCase{"", "", {}}));
+        AnswerCase { "PlayVidcb", "1", {} }, AnswerCase { "playVidcb ", "1", {} }, AnswerCase { "vidRequest", "1", {} },
+        AnswerCase { "", "", {} }));
 
 struct VideoReadyCase {
     const char* payload;
@@ -88,8 +88,8 @@ TEST_P(VideoReadyTest, OnlyTheTextOneMeansReady)
 }
 
 INSTANTIATE_TEST_SUITE_P(Payloads, VideoReadyTest,
-    ::testing::Values(VideoReadyCase{"1", true}, VideoReadyCase{"0", false}, VideoReadyCase{"", false},
-        VideoReadyCase{"true", false}, VideoReadyCase{"1 ", false}, VideoReadyCase{"01", false}));
+    ::testing::Values(VideoReadyCase { "1", true }, VideoReadyCase { "0", false }, VideoReadyCase { "", false },
+        VideoReadyCase { "true", false }, VideoReadyCase { "1 ", false }, VideoReadyCase { "01", false }));
 
 TEST_F(BridgeDispatchTest, VideoAndInvitationPayAtMostOncePerRequest)
 {
@@ -97,7 +97,7 @@ TEST_F(BridgeDispatchTest, VideoAndInvitationPayAtMostOncePerRequest)
     answer("playVidcb", "1");
     answer("invitecb", "3");
     answer("invitecb", "3");
-    EXPECT_EQ(m_got, (std::vector<std::string>{"video 1", "invite true"}));
+    EXPECT_EQ(m_got, (std::vector<std::string> { "video 1", "invite true" }));
     EXPECT_EQ(m_log.countLine("bridge: playVidcb without a video waiting, ignored"), 1);
     EXPECT_EQ(m_log.countLine("bridge: invitecb without an invitation waiting, ignored"), 1);
     // The repeated answer is still logged like any other.
@@ -113,7 +113,7 @@ TEST_F(BridgeDispatchTest, OverlappingVideoRequestsPayTheLatestOnce)
     SDKManager::PlayVid([this](int watched) { m_got.push_back("latest " + std::to_string(watched)); });
     answer("playVidcb", "1");
     answer("playVidcb", "1");
-    EXPECT_EQ(m_got, (std::vector<std::string>{"latest 1"}));
+    EXPECT_EQ(m_got, (std::vector<std::string> { "latest 1" }));
 }
 
 TEST_F(BridgeDispatchTest, OtherSlotsKeepTheirCallbackForRepeatedAnswers)
@@ -122,7 +122,8 @@ TEST_F(BridgeDispatchTest, OtherSlotsKeepTheirCallbackForRepeatedAnswers)
     answer("showMiniIconCallback", "0");
     answer("closeMiniIconCallback", "1");
     answer("closeMiniIconCallback", "1");
-    EXPECT_EQ(m_got, (std::vector<std::string>{"preload true", "preload false", "promotion true", "promotion true"}));
+    EXPECT_EQ(
+        m_got, (std::vector<std::string> { "preload true", "preload false", "promotion true", "promotion true" }));
     EXPECT_EQ(m_log.countGameLine("showIconMini return 1"), 1);
     EXPECT_EQ(m_log.countGameLine("closeMiniIconCallback in game is called,"), 2);
 }
@@ -172,7 +173,7 @@ TEST_F(ServicesTest, PictureAnswersAreMatchedByIndex)
     EXPECT_EQ(m_log.countGameLine("picRealcb return " + std::to_string(first + 1)), 1);
     ASSERT_TRUE(pumpUntil([&got] { return !got.empty(); }));
     pumpFrames(3);
-    EXPECT_EQ(got, (std::vector<std::string>{"bob null"}));
+    EXPECT_EQ(got, (std::vector<std::string> { "bob null" }));
 }
 
 struct PictureAnswerCase {
@@ -193,10 +194,10 @@ TEST_P(PictureWithoutAddressTest, NeitherDownloadsNorCallsBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, PictureWithoutAddressTest,
-    ::testing::Values(PictureAnswerCase{"null"}, PictureAnswerCase{R"({"picture":{"data":{"url":"null"}}})"},
-        PictureAnswerCase{R"({"picture":{"data":{"url":42}}})"}, PictureAnswerCase{R"({"picture":{"data":"x"}})"},
-        PictureAnswerCase{R"({"picture":{}})"}, PictureAnswerCase{"[1,2]"}, PictureAnswerCase{"{broken"},
-        PictureAnswerCase{""}));
+    ::testing::Values(PictureAnswerCase { "null" }, PictureAnswerCase { R"({"picture":{"data":{"url":"null"}}})" },
+        PictureAnswerCase { R"({"picture":{"data":{"url":42}}})" }, PictureAnswerCase { R"({"picture":{"data":"x"}})" },
+        PictureAnswerCase { R"({"picture":{}})" }, PictureAnswerCase { "[1,2]" }, PictureAnswerCase { "{broken" },
+        PictureAnswerCase { "" }));
 
 struct SplitCase {
     const char* text;
@@ -211,13 +212,13 @@ TEST_P(SplitTest, CutsAtEverySeparatorKeepingEmptyPieces)
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, SplitTest,
-    ::testing::Values(SplitCase{"a||b|", {"a", "", "b", ""}}, SplitCase{"", {""}}, SplitCase{"|", {"", ""}},
-        SplitCase{"abc", {"abc"}}, SplitCase{"1|tok|{}", {"1", "tok", "{}"}}, SplitCase{"||", {"", "", ""}},
-        SplitCase{"|x", {"", "x"}}));
+    ::testing::Values(SplitCase { "a||b|", { "a", "", "b", "" } }, SplitCase { "", { "" } },
+        SplitCase { "|", { "", "" } }, SplitCase { "abc", { "abc" } }, SplitCase { "1|tok|{}", { "1", "tok", "{}" } },
+        SplitCase { "||", { "", "", "" } }, SplitCase { "|x", { "", "x" } }));
 
 TEST(SplitSeparatorTest, LongerSeparatorsCutWhole)
 {
-    EXPECT_EQ(SDKManager::split("a::b:c", "::"), (std::vector<std::string>{"a", "b:c"}));
+    EXPECT_EQ(SDKManager::split("a::b:c", "::"), (std::vector<std::string> { "a", "b:c" }));
 }
 
 } // namespace

@@ -37,8 +37,9 @@ protected:
 TEST_P(CooperativeHostTest, AnswersOnTheMainThreadAfterTheDelay)
 {
     static_cast<void>(JAVA_Call_Common(GetParam().command, GetParam().argument));
-    const std::string received = *GetParam().argument ? std::string("host: ") + GetParam().command + " " + GetParam().argument
-                                                      : std::string("host: ") + GetParam().command;
+    const std::string received = *GetParam().argument
+        ? std::string("host: ") + GetParam().command + " " + GetParam().argument
+        : std::string("host: ") + GetParam().command;
     EXPECT_EQ(m_log.count(received), 1);
     ASSERT_EQ(host().commands().size(), 1u);
     EXPECT_EQ(host().commands()[0].argument, GetParam().argument);
@@ -57,17 +58,17 @@ TEST_P(CooperativeHostTest, AnswersOnTheMainThreadAfterTheDelay)
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, CooperativeHostTest,
-    ::testing::Values(CooperativeCase{"vidRequest", "", "host: answer vidRequestcb 1"},
-        CooperativeCase{"javaPlayVid", "", "host: answer playVidcb 1"},
+    ::testing::Values(CooperativeCase { "vidRequest", "", "host: answer vidRequestcb 1" },
+        CooperativeCase { "javaPlayVid", "", "host: answer playVidcb 1" },
         // The login answer carries the token: its payload is never logged.
-        CooperativeCase{"FacebookLogin", "", "host: answer fbLogincb"},
-        CooperativeCase{"FacebookRealPic", "5|bob", "host: answer picRealcb 5|null"},
-        CooperativeCase{"fbInviteFriends", "", "host: answer invitecb 3"},
-        CooperativeCase{"preloadMiniGame", "", "host: answer showMiniIconCallback 1"},
-        CooperativeCase{"miniGame", "2", "host: answer closeMiniIconCallback 1"},
-        CooperativeCase{"fbShare", "t|x|p", ""}, CooperativeCase{"initTD", "", ""},
-        CooperativeCase{"traceSimpleEvent", "label", ""}, CooperativeCase{"reviewUs", "", ""},
-        CooperativeCase{"reviewUsGooglestore", "", ""}, CooperativeCase{"somethingElse", "x", ""}));
+        CooperativeCase { "FacebookLogin", "", "host: answer fbLogincb" },
+        CooperativeCase { "FacebookRealPic", "5|bob", "host: answer picRealcb 5|null" },
+        CooperativeCase { "fbInviteFriends", "", "host: answer invitecb 3" },
+        CooperativeCase { "preloadMiniGame", "", "host: answer showMiniIconCallback 1" },
+        CooperativeCase { "miniGame", "2", "host: answer closeMiniIconCallback 1" },
+        CooperativeCase { "fbShare", "t|x|p", "" }, CooperativeCase { "initTD", "", "" },
+        CooperativeCase { "traceSimpleEvent", "label", "" }, CooperativeCase { "reviewUs", "", "" },
+        CooperativeCase { "reviewUsGooglestore", "", "" }, CooperativeCase { "somethingElse", "x", "" }));
 
 TEST_F(ServicesTest, CooperativeDefaultsLetAPersonPlay)
 {
@@ -118,7 +119,7 @@ TEST_F(ServicesTest, CooperativeAnswersFollowTheConfiguration)
     SDKManager::FBRealPic("x", {});
     pumpFrames(delay);
     EXPECT_FALSE(SDKManager::isHaveVideo);
-    EXPECT_EQ(got, (std::vector<std::string>{"video 0", "invite false", "preload false", "login  false"}));
+    EXPECT_EQ(got, (std::vector<std::string> { "video 0", "invite false", "preload false", "login  false" }));
     EXPECT_EQ(m_log.count(R"(|{"picture":{"data":{"url":"http://127.0.0.1:1/p.png"}}})"), 1);
 }
 
@@ -166,9 +167,9 @@ TEST_F(ServicesTest, ScriptAnswerArgumentsJoinIntoThePayload)
         data.setFBData(profile);
         got.push_back("login " + data.getName() + (ok ? " true" : " false"));
     });
-    host().deliverAnswer("playVidcb", {"1"});
-    host().deliverAnswer("fbLogincb", {R"(1|t|{"name":"Ann)", R"(Lee"})"});
-    EXPECT_EQ(got, (std::vector<std::string>{"video 1", "login Ann Lee true"}));
+    host().deliverAnswer("playVidcb", { "1" });
+    host().deliverAnswer("fbLogincb", { R"(1|t|{"name":"Ann)", R"(Lee"})" });
+    EXPECT_EQ(got, (std::vector<std::string> { "video 1", "login Ann Lee true" }));
     EXPECT_EQ(m_log.count("host: answer playVidcb 1"), 1);
     EXPECT_EQ(m_log.count("host: answer fbLogincb"), 1);
     EXPECT_EQ(m_log.count("1|t|"), 0) << "the login payload was logged";

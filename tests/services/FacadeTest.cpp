@@ -33,19 +33,19 @@ TEST_P(FacadeCommandTest, SendsOneCommandWithItsArgument)
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, FacadeCommandTest,
-    ::testing::Values(CommandCase{"VidRequest", [] { SDKManager::VidRequest(); }, "vidRequest", ""},
-        CommandCase{"PlayVid", [] { SDKManager::PlayVid({}); }, "javaPlayVid", ""},
-        CommandCase{"FBShare", [] { SDKManager::FBShare("Title", "a|b", "http://x/p.png"); }, "fbShare",
-            "Title|a|b|http://x/p.png"},
-        CommandCase{"FBLogin", [] { SDKManager::FBLogin({}); }, "FacebookLogin", ""},
-        CommandCase{"FBAppInvite", [] { SDKManager::FBAppInvite({}); }, "fbInviteFriends", ""},
-        CommandCase{"FBFunPage", [] { SDKManager::FBFunPage(); }, "reviewUs", ""},
-        CommandCase{"GetIsPraise", [] { SDKManager::GetIsPraise(); }, "reviewUsGooglestore", ""},
-        CommandCase{"TDinitAndroid", [] { SDKManager::TDinitAndroid(); }, "initTD", ""},
-        CommandCase{"SetEvent", [] { SDKManager::SetEvent(11, "3"); }, "traceSimpleEvent", "拥有了3个皮肤"},
-        CommandCase{"SetEventEmpty", [] { SDKManager::SetEvent(18, ""); }, "traceSimpleEvent", ""},
-        CommandCase{"preloadMiniGame", [] { SDKManager::preloadMiniGame({}); }, "preloadMiniGame", ""},
-        CommandCase{"showMiniGame", [] { SDKManager::showMiniGame({}, 2); }, "miniGame", "2"}),
+    ::testing::Values(CommandCase { "VidRequest", [] { SDKManager::VidRequest(); }, "vidRequest", "" },
+        CommandCase { "PlayVid", [] { SDKManager::PlayVid({}); }, "javaPlayVid", "" },
+        CommandCase { "FBShare", [] { SDKManager::FBShare("Title", "a|b", "http://x/p.png"); }, "fbShare",
+            "Title|a|b|http://x/p.png" },
+        CommandCase { "FBLogin", [] { SDKManager::FBLogin({}); }, "FacebookLogin", "" },
+        CommandCase { "FBAppInvite", [] { SDKManager::FBAppInvite({}); }, "fbInviteFriends", "" },
+        CommandCase { "FBFunPage", [] { SDKManager::FBFunPage(); }, "reviewUs", "" },
+        CommandCase { "GetIsPraise", [] { SDKManager::GetIsPraise(); }, "reviewUsGooglestore", "" },
+        CommandCase { "TDinitAndroid", [] { SDKManager::TDinitAndroid(); }, "initTD", "" },
+        CommandCase { "SetEvent", [] { SDKManager::SetEvent(11, "3"); }, "traceSimpleEvent", "拥有了3个皮肤" },
+        CommandCase { "SetEventEmpty", [] { SDKManager::SetEvent(18, ""); }, "traceSimpleEvent", "" },
+        CommandCase { "preloadMiniGame", [] { SDKManager::preloadMiniGame({}); }, "preloadMiniGame", "" },
+        CommandCase { "showMiniGame", [] { SDKManager::showMiniGame({}, 2); }, "miniGame", "2" }),
     [](const auto& row) { return std::string(row.param.what); });
 
 TEST_F(ServicesTest, GameCenterOperationsSendNothing)
@@ -89,12 +89,12 @@ TEST_P(EventLabelTest, IsTheFixedTextOrBuiltFromTheCallersText)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ids, EventLabelTest,
-    ::testing::Values(LabelCase{1, "x", "试玩游戏按钮点击"}, LabelCase{11, "3", "拥有了3个皮肤"},
-        LabelCase{11, "", "拥有了个皮肤"}, LabelCase{12, "5", "购买了第5个皮肤"},
-        LabelCase{13, "x", "成功观看激励视频领取金币"}, LabelCase{14, "", "成功观看激励视频复活"},
-        LabelCase{15, "", "成功领取邀请好友奖励"}, LabelCase{16, "", "30关观看激励视频领取金币成功"},
-        LabelCase{17, "", "30关观看激励视频领取金币失败"}, LabelCase{0, "", ""}, LabelCase{18, "", ""},
-        LabelCase{2, "x", ""}, LabelCase{-1, "x", ""}));
+    ::testing::Values(LabelCase { 1, "x", "试玩游戏按钮点击" }, LabelCase { 11, "3", "拥有了3个皮肤" },
+        LabelCase { 11, "", "拥有了个皮肤" }, LabelCase { 12, "5", "购买了第5个皮肤" },
+        LabelCase { 13, "x", "成功观看激励视频领取金币" }, LabelCase { 14, "", "成功观看激励视频复活" },
+        LabelCase { 15, "", "成功领取邀请好友奖励" }, LabelCase { 16, "", "30关观看激励视频领取金币成功" },
+        LabelCase { 17, "", "30关观看激励视频领取金币失败" }, LabelCase { 0, "", "" }, LabelCase { 18, "", "" },
+        LabelCase { 2, "x", "" }, LabelCase { -1, "x", "" }));
 
 } // namespace
 } // namespace yb::test

@@ -53,10 +53,9 @@ protected:
     }
 
     /// Counts the calls of a callback and keeps the last value.
-    template <typename T>
-    struct Result {
+    template <typename T> struct Result {
         int calls = 0;
-        T value{};
+        T value {};
         auto callback()
         {
             return [this](T got) {
@@ -67,8 +66,7 @@ protected:
     };
 
     /// Pumps until `result` is called, then a few frames more so that a second call would show.
-    template <typename T>
-    void waitFor(const Result<T>& result)
+    template <typename T> void waitFor(const Result<T>& result)
     {
         ASSERT_TRUE(pumpUntil([&result] { return result.calls > 0; })) << "the callback was never called";
         pumpFrames(5);
@@ -84,10 +82,7 @@ protected:
         host().answer("fbLogincb", "1|" + token + "|" + profile);
     }
 
-    static void storeSession(const std::string& session)
-    {
-        SettingsStore::current().setText("Session", session);
-    }
+    static void storeSession(const std::string& session) { SettingsStore::current().setText("Session", session); }
 
     static RankingServer::Reply loginReply(const std::string& setCookie)
     {
@@ -119,7 +114,8 @@ TEST_F(RankingClientTest, LoginPostsTheProfileAsAFormAndStoresTheSession)
     m_server.reply(loginPath, loginReply("quorrel:session=abc123; Path=/; HttpOnly"));
     m_server.reply(bestPath, bodyReply(R"({"code":"00","score":5})"));
     const std::string name = "A&B=C+D%E F ü|";
-    const std::string profile = R"({"id":"id&1","name":")" + name + R"(","picture":{"data":{"url":"https://p/x.jpg?a=1&b=2"}}})";
+    const std::string profile
+        = R"({"id":"id&1","name":")" + name + R"(","picture":{"data":{"url":"https://p/x.jpg?a=1&b=2"}}})";
     Result<bool> result;
     logIn(result, "tok&=+% é", profile);
     waitFor(result);
@@ -143,7 +139,7 @@ TEST_F(RankingClientTest, LoginPostsTheProfileAsAFormAndStoresTheSession)
     EXPECT_FALSE(SettingsStore::current().hasPendingWrites());
     const std::vector<RankingServer::Seen> best = m_server.seenAt(bestPath);
     ASSERT_EQ(best.size(), 1u);
-    EXPECT_EQ(best[0].cookies, std::vector<std::string>{"quorrel:session=abc123"});
+    EXPECT_EQ(best[0].cookies, std::vector<std::string> { "quorrel:session=abc123" });
     EXPECT_EQ(SettingsStore::current().getInt("top_point", 0), 5);
     EXPECT_EQ(SDKManager::MyFBData->getName(), name);
     EXPECT_EQ(m_log.countGameLine("POST SUCCESS"), 1);
@@ -161,7 +157,7 @@ TEST_F(RankingClientTest, LoginWithoutTheCookieNameKeepsTheOldSessionAndGoesOn)
     EXPECT_TRUE(SDKManager::isFBLogin);
     EXPECT_EQ(SettingsStore::current().getText("Session", ""), "quorrel:session=old");
     ASSERT_EQ(m_server.seenAt(bestPath).size(), 1u);
-    EXPECT_EQ(m_server.seenAt(bestPath)[0].cookies, std::vector<std::string>{"quorrel:session=old"});
+    EXPECT_EQ(m_server.seenAt(bestPath)[0].cookies, std::vector<std::string> { "quorrel:session=old" });
 }
 
 TEST_F(RankingClientTest, FailedLoginRequestKeepsTheNewProfileButNotTheLogin)
@@ -217,12 +213,13 @@ TEST_P(ScoreReportTest, AppendsTheScoreAndCarriesTheSessionOnlyWhenStored)
         EXPECT_EQ(report.params.size(), 1u);
     }
     EXPECT_TRUE(reports[0].cookies.empty());
-    EXPECT_EQ(reports[1].cookies, std::vector<std::string>{"quorrel:session=v=1"});
+    EXPECT_EQ(reports[1].cookies, std::vector<std::string> { "quorrel:session=v=1" });
     EXPECT_EQ(m_log.countGameLine(std::string("FBReportScore: ") + GetParam().sent), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scores, ScoreReportTest,
-    ::testing::Values(ScoreCase{37, "37"}, ScoreCase{0, "0"}, ScoreCase{-5, "-5"}, ScoreCase{2147483647, "2147483647"}));
+    ::testing::Values(
+        ScoreCase { 37, "37" }, ScoreCase { 0, "0" }, ScoreCase { -5, "-5" }, ScoreCase { 2147483647, "2147483647" }));
 
 struct BestScoreRuleCase {
     const char* body;
@@ -250,15 +247,15 @@ TEST_P(BestScoreRuleTest, OnlyEverRaisesTheStoredBestScore)
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, BestScoreRuleTest,
-    ::testing::Values(BestScoreRuleCase{R"({"code":"00","score":150})", 150, true, false},
-        BestScoreRuleCase{R"({"code":"00","score":90})", 120, true, true},
-        BestScoreRuleCase{R"({"code":"00","score":120})", 120, true, false},
-        BestScoreRuleCase{R"({"code":"01","score":150})", 120, true, false},
-        BestScoreRuleCase{R"({"code":"00","score":"150"})", 120, true, false},
-        BestScoreRuleCase{R"({"score":150})", 120, true, false},
+    ::testing::Values(BestScoreRuleCase { R"({"code":"00","score":150})", 150, true, false },
+        BestScoreRuleCase { R"({"code":"00","score":90})", 120, true, true },
+        BestScoreRuleCase { R"({"code":"00","score":120})", 120, true, false },
+        BestScoreRuleCase { R"({"code":"01","score":150})", 120, true, false },
+        BestScoreRuleCase { R"({"code":"00","score":"150"})", 120, true, false },
+        BestScoreRuleCase { R"({"score":150})", 120, true, false },
         // Not an object: a failure, so that the login does not wait for ever.
-        BestScoreRuleCase{R"([{"code":"00","score":150}])", 120, false, false},
-        BestScoreRuleCase{"<html>busy</html>", 120, false, false}));
+        BestScoreRuleCase { R"([{"code":"00","score":150}])", 120, false, false },
+        BestScoreRuleCase { "<html>busy</html>", 120, false, false }));
 
 TEST_F(RankingClientTest, RaisedBestScoreIsFlushed)
 {
@@ -293,7 +290,7 @@ TEST_P(RankListTest, PassesTheWholeBodyOnlyForCodeZeroZero)
     ASSERT_EQ(m_server.seenAt(path).size(), 1u);
     EXPECT_EQ(m_server.seenAt(path)[0].method, "GET");
     EXPECT_TRUE(m_server.seenAt(path)[0].params.empty());
-    EXPECT_EQ(m_server.seenAt(path)[0].cookies, std::vector<std::string>{"quorrel:session=s"});
+    EXPECT_EQ(m_server.seenAt(path)[0].cookies, std::vector<std::string> { "quorrel:session=s" });
     EXPECT_EQ(m_log.countGameLine(name + " !"), 1);
     EXPECT_EQ(m_log.countGameLine(name + ": " + GetParam().body), 1);
 }
@@ -303,11 +300,12 @@ const char* const globalBody
 const char* const friendBody = R"({"code":"00","data":[{"nickname":"B","uuid1":"2","score":8}]})";
 
 INSTANTIATE_TEST_SUITE_P(Bodies, RankListTest,
-    ::testing::Values(RankCase{RankList::Global, globalBody, true}, RankCase{RankList::Friends, friendBody, true},
-        RankCase{RankList::Global, R"({"code":"02","data":[]})", false},
-        RankCase{RankList::Friends, R"({"code":"02"})", false}, RankCase{RankList::Friends, R"({"data":[]})", false},
-        RankCase{RankList::Global, R"([{"code":"00"}])", false}, RankCase{RankList::Friends, "not json", false},
-        RankCase{RankList::Global, "", false}));
+    ::testing::Values(RankCase { RankList::Global, globalBody, true }, RankCase { RankList::Friends, friendBody, true },
+        RankCase { RankList::Global, R"({"code":"02","data":[]})", false },
+        RankCase { RankList::Friends, R"({"code":"02"})", false },
+        RankCase { RankList::Friends, R"({"data":[]})", false },
+        RankCase { RankList::Global, R"([{"code":"00"}])", false }, RankCase { RankList::Friends, "not json", false },
+        RankCase { RankList::Global, "", false }));
 
 /// How a request can fail without an answer the client can use.
 enum class Failure { Refused, ServerError, Slow };
@@ -322,20 +320,19 @@ struct Operation {
 
 std::vector<Operation> operations()
 {
-    const auto asText = [](std::function<void(std::string)> done) {
-        return [done](bool ok) { done(ok ? "true" : "false"); };
-    };
+    const auto asText
+        = [](std::function<void(std::string)> done) { return [done](bool ok) { done(ok ? "true" : "false"); }; };
     return {
-        {"FBReportScore", reportPath, [asText](auto done) { SDKManager::FBReportScore(3, asText(done)); }, "false"},
-        {"FBBestScore", bestPath, [asText](auto done) { SDKManager::FBBestScore(asText(done)); }, "false"},
-        {"FBGlobalRank", globalPath, [](auto done) { SDKManager::FBGlobalRank(done); }, ""},
-        {"FBFriendsRank", friendPath, [](auto done) { SDKManager::FBFriendsRank(done); }, ""},
-        {"GetPicFromNetWork", "/pic.png",
+        { "FBReportScore", reportPath, [asText](auto done) { SDKManager::FBReportScore(3, asText(done)); }, "false" },
+        { "FBBestScore", bestPath, [asText](auto done) { SDKManager::FBBestScore(asText(done)); }, "false" },
+        { "FBGlobalRank", globalPath, [](auto done) { SDKManager::FBGlobalRank(done); }, "" },
+        { "FBFriendsRank", friendPath, [](auto done) { SDKManager::FBFriendsRank(done); }, "" },
+        { "GetPicFromNetWork", "/pic.png",
             [](auto done) {
                 SDKManager::GetPicFromNetWork(RuntimeConfig::current().rankingServer + "/pic.png",
                     [done](Sprite* sprite) { done(sprite ? "sprite" : "null"); });
             },
-            "null"},
+            "null" },
     };
 }
 
@@ -364,13 +361,14 @@ TEST_P(FailedRequestTest, CallsBackOnceWithTheFailureValue)
 
 std::string failureCaseName(const ::testing::TestParamInfo<std::tuple<Failure, int>>& row)
 {
-    static const char* const kinds[] = {"Refused", "ServerError", "Slow"};
+    static const char* const kinds[] = { "Refused", "ServerError", "Slow" };
     return std::string(kinds[static_cast<int>(std::get<0>(row.param))]) + "_"
         + operations()[static_cast<std::size_t>(std::get<1>(row.param))].name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, FailedRequestTest,
-    ::testing::Combine(::testing::Values(Failure::Refused, Failure::ServerError, Failure::Slow), ::testing::Range(0, 5)),
+    ::testing::Combine(
+        ::testing::Values(Failure::Refused, Failure::ServerError, Failure::Slow), ::testing::Range(0, 5)),
     failureCaseName);
 
 TEST_F(RankingClientTest, SlowLoginFailsOnce)
@@ -426,7 +424,8 @@ class PictureDownloadTest : public RankingClientTest, public ::testing::WithPara
 
 TEST_P(PictureDownloadTest, MakesASpriteOnlyOfAPicture)
 {
-    RankingServer::Reply reply = bodyReply(GetParam().png ? pngBytes(6, 4) : std::string("GIF89a not really"), GetParam().status);
+    RankingServer::Reply reply
+        = bodyReply(GetParam().png ? pngBytes(6, 4) : std::string("GIF89a not really"), GetParam().status);
     reply.contentType = "image/png";
     m_server.reply("/pic.png", reply);
     std::optional<Size> size;
@@ -450,8 +449,8 @@ TEST_P(PictureDownloadTest, MakesASpriteOnlyOfAPicture)
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, PictureDownloadTest,
-    ::testing::Values(PictureCase{"Png", 200, true, true}, PictureCase{"NotAPicture", 200, false, false},
-        PictureCase{"Missing", 404, true, false}),
+    ::testing::Values(PictureCase { "Png", 200, true, true }, PictureCase { "NotAPicture", 200, false, false },
+        PictureCase { "Missing", 404, true, false }),
     [](const auto& row) { return std::string(row.param.what); });
 
 TEST_F(RankingClientTest, EmptyPictureCallbackIsNotCalled)
@@ -473,7 +472,7 @@ TEST_F(RankingClientTest, PictureAnswerDownloadsForTheRequestOfItsIndexOnly)
         std::to_string(first + 1) + R"(|{"picture":{"data":{"url":")" + m_server.base() + R"(/bob.png"}}})");
     ASSERT_TRUE(pumpUntil([&got] { return !got.empty(); }));
     pumpFrames(5);
-    EXPECT_EQ(got, std::vector<std::string>{"bob sprite"});
+    EXPECT_EQ(got, std::vector<std::string> { "bob sprite" });
     // The entry stays: a second answer for the same index calls it again.
     JavaBridge::getInstance().SDKCallBack("picRealcb",
         std::to_string(first + 1) + R"(|{"picture":{"data":{"url":")" + m_server.base() + R"(/bob.png"}}})");
@@ -506,8 +505,9 @@ TEST_P(AttributionTest, ReportsWithTheTypesQueryFormEncoded)
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, AttributionTest,
-    ::testing::Values(AttributionCase{0, "/open", false}, AttributionCase{1, "/click", true},
-        AttributionCase{2, "/download", true}, AttributionCase{3, "/display", true}, AttributionCase{4, "/close", false}));
+    ::testing::Values(AttributionCase { 0, "/open", false }, AttributionCase { 1, "/click", true },
+        AttributionCase { 2, "/download", true }, AttributionCase { 3, "/display", true },
+        AttributionCase { 4, "/close", false }));
 
 TEST_F(RankingClientTest, AttributionFailureAndUnknownTypesAreLogged)
 {

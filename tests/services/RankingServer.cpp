@@ -6,9 +6,8 @@ namespace yb::test {
 
 RankingServer::RankingServer()
 {
-    const auto handler = [this](const httplib::Request& request, httplib::Response& response) {
-        handle(request, response);
-    };
+    const auto handler
+        = [this](const httplib::Request& request, httplib::Response& response) { handle(request, response); };
     m_server.Get(".*", handler);
     m_server.Post(".*", handler);
     m_server.set_keep_alive_timeout(1);
@@ -61,8 +60,8 @@ std::vector<RankingServer::Seen> RankingServer::seenAt(const std::string& path) 
 
 void RankingServer::handle(const httplib::Request& request, httplib::Response& response)
 {
-    Seen seen{request.method, request.path, {request.params.begin(), request.params.end()}, request.body,
-              request.get_header_value("Content-Type"), {}};
+    Seen seen { request.method, request.path, { request.params.begin(), request.params.end() }, request.body,
+        request.get_header_value("Content-Type"), {} };
     const auto cookies = request.headers.equal_range("Cookie");
     for (auto header = cookies.first; header != cookies.second; ++header) {
         seen.cookies.push_back(header->second);

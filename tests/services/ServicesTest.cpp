@@ -33,8 +33,8 @@ std::vector<std::string> LogCapture::lines() const
 int LogCapture::count(std::string_view text) const
 {
     const std::vector<std::string> all = lines();
-    return static_cast<int>(
-        std::count_if(all.begin(), all.end(), [text](const std::string& line) { return line.find(text) != line.npos; }));
+    return static_cast<int>(std::count_if(
+        all.begin(), all.end(), [text](const std::string& line) { return line.find(text) != line.npos; }));
 }
 
 int LogCapture::countLine(std::string_view line) const

@@ -31,7 +31,10 @@ public:
     /// Lines equal to `line` ("tag: text").
     [[nodiscard]] int countLine(std::string_view line) const;
     /// Lines equal to "yarrowbit: " + `line`: the game's own untagged log lines.
-    [[nodiscard]] int countGameLine(std::string_view line) const { return countLine("yarrowbit: " + std::string(line)); }
+    [[nodiscard]] int countGameLine(std::string_view line) const
+    {
+        return countLine("yarrowbit: " + std::string(line));
+    }
 
 private:
     mutable std::mutex m_mutex;
@@ -48,7 +51,8 @@ protected:
     void TearDown() override;
 
     /// Runs frames until `done` holds; false when `limit` of wall time ran out first.
-    static bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(10));
+    static bool pumpUntil(
+        const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(10));
     /// Runs `count` frames.
     static void pumpFrames(int count);
 
