@@ -17,8 +17,7 @@ namespace {
 constexpr int contactWithBalls = 8;
 
 /// A channel value as the tint table gives it: truncated towards zero, low 8 bits.
-template <typename Real>
-std::uint8_t channel(Real value)
+template <typename Real> std::uint8_t channel(Real value)
 {
     return static_cast<std::uint8_t>(static_cast<std::int64_t>(value) & 0xFF);
 }
@@ -34,7 +33,7 @@ Brick* Brick::spriteWithFile(std::string_view file)
 void Brick::setType(int type)
 {
     m_type = type;
-    yb::PhysicsBody* body = yb::PhysicsBody::createBox(getContentSize(), yb::PhysicsMaterial{1, 1, 0});
+    yb::PhysicsBody* body = yb::PhysicsBody::createBox(getContentSize(), yb::PhysicsMaterial { 1, 1, 0 });
     if (body == nullptr) {
         return;
     }
@@ -48,8 +47,8 @@ void Brick::setType(int type)
 void Brick::setLabel()
 {
     const bool golden = m_type == typeGolden;
-    m_countLabel = yb::BitmapLabel::create("0", golden ? "fonts/goldblocknumber.fnt" : "fonts/zibbo_zh.fnt",
-                                           yb::TextHAlignment::Center);
+    m_countLabel = yb::BitmapLabel::create(
+        "0", golden ? "fonts/goldblocknumber.fnt" : "fonts/zibbo_zh.fnt", yb::TextHAlignment::Center);
     if (!golden) {
         m_countLabel->setColor(yb::Color3B::black());
     }
@@ -121,24 +120,23 @@ void Brick::playParticle()
 yb::Color3B Brick::tintFor(int startCount, int count)
 {
     // An unset start count (no count given yet) counts as undamaged.
-    const float r = startCount == 0 ? 0.0f
-                                    : static_cast<float>(startCount - count) / static_cast<float>(startCount);
+    const float r = startCount == 0 ? 0.0f : static_cast<float>(startCount - count) / static_cast<float>(startCount);
     if (count <= 5) {
-        return {245, 181, 46};
+        return { 245, 181, 46 };
     }
     if (count <= 12) {
-        return {channel(144 + 101 * r), channel(207 - 26 * r), channel(46 - 35 * r)};
+        return { channel(144 + 101 * r), channel(207 - 26 * r), channel(46 - 35 * r) };
     }
     if (count <= 30) {
-        return {channel(234 - 90 * r), channel(34 + 173 * r), channel(94 - 83 * r)};
+        return { channel(234 - 90 * r), channel(34 + 173 * r), channel(94 - 83 * r) };
     }
     if (count <= 49) {
-        return {channel(212 + 22 * r), channel(15 + 19 * r), channel(186 - 92 * r)};
+        return { channel(212 + 22 * r), channel(15 + 19 * r), channel(186 - 92 * r) };
     }
     if (count >= 51 && count <= 69) {
-        return {channel(89 + 123 * r), channel(15 + 57 * r), channel(246 - 60 * r)};
+        return { channel(89 + 123 * r), channel(15 + 57 * r), channel(246 - 60 * r) };
     }
-    return {channel(46.0 + static_cast<double>(43 * r)), channel(197 - 125 * r), channel(163 - 83 * r)};
+    return { channel(46.0 + static_cast<double>(43 * r)), channel(197 - 125 * r), channel(163 - 83 * r) };
 }
 
 void Brick::showCount()

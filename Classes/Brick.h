@@ -53,7 +53,10 @@ public:
 
 protected:
     friend class yb::Node;
-    explicit Brick(yb::SpriteFrame* frame) : Sprite(frame) {}
+    explicit Brick(yb::SpriteFrame* frame)
+        : Sprite(frame)
+    {
+    }
 
 private:
     void showCount();

@@ -13,7 +13,7 @@ GameApp::~GameApp() = default;
 
 yb::SurfaceAttributes GameApp::surfaceAttributes() const
 {
-    return {.red = 8, .green = 8, .blue = 8, .alpha = 8, .depth = 24, .stencil = 8};
+    return { .red = 8, .green = 8, .blue = 8, .alpha = 8, .depth = 24, .stencil = 8 };
 }
 
 bool GameApp::didFinishLaunching()

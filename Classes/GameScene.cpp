@@ -27,13 +27,13 @@ using yb::Vec2;
 namespace {
 
 constexpr float worldSpeed = 2.0f;
-constexpr Vec2 worldGravity{0, -98};
+constexpr Vec2 worldGravity { 0, -98 };
 /// The wall outline is this much lower than the screen, with the ceiling
 /// above the HUD band and the bottom just under the floor line.
 constexpr float wallHeightInset = 615;
 constexpr float wallBorderWidth = 3;
 constexpr std::uint32_t contactWithBalls = 8;
-constexpr yb::Color3B hudBlueGrey{67, 103, 166};
+constexpr yb::Color3B hudBlueGrey { 67, 103, 166 };
 /// The HUD's top line, below the screen's top edge.
 constexpr float hudTopOffset = 100;
 
@@ -44,9 +44,9 @@ yb::Sprite* spriteOrEmpty(yb::Sprite* sprite)
 
 void addWalls(yb::Scene& scene, yb::Size visible)
 {
-    yb::PhysicsBody* body = yb::PhysicsBody::createEdgeBox(
-        yb::Size(GameScene::playfieldWidth, visible.height - wallHeightInset), yb::PhysicsMaterial{1, 1, 0},
-        wallBorderWidth);
+    yb::PhysicsBody* body
+        = yb::PhysicsBody::createEdgeBox(yb::Size(GameScene::playfieldWidth, visible.height - wallHeightInset),
+            yb::PhysicsMaterial { 1, 1, 0 }, wallBorderWidth);
     if (body == nullptr) {
         return;
     }
@@ -143,7 +143,7 @@ void GameScene::addPauseMenu()
 {
     m_pauseButton = yb::MenuItemImage::create("ui/pause.png", "ui/pause.png", nullptr);
     m_pauseButton->setPosition(-100, m_visibleSize.height - hudTopOffset);
-    m_pauseMenu = yb::Menu::create({m_pauseButton});
+    m_pauseMenu = yb::Menu::create({ m_pauseButton });
     m_pauseMenu->setAnchorPoint(Vec2(0, 0));
     m_pauseMenu->setPosition(0, 0);
     addChild(m_pauseMenu, 11);
@@ -168,8 +168,8 @@ void GameScene::addBoardBackdrop()
 {
     // Integer arithmetic on purpose: the backdrop is 1242 wide on every screen.
     const int extra = static_cast<int>(m_visibleSize.width - playfieldWidth);
-    yb::ColorLayer* backdrop = yb::ColorLayer::create(yb::Color4B(30, 35, 44, 255), m_visibleSize.width - extra,
-                                                      m_visibleSize.height - m_bottomSpace);
+    yb::ColorLayer* backdrop = yb::ColorLayer::create(
+        yb::Color4B(30, 35, 44, 255), m_visibleSize.width - extra, m_visibleSize.height - m_bottomSpace);
     backdrop->setPosition(static_cast<float>(extra / 2), floorLine());
     addChild(backdrop, 1);
 }
@@ -177,14 +177,15 @@ void GameScene::addBoardBackdrop()
 void GameScene::slideInPauseButton()
 {
     const Vec2 shown(100, m_visibleSize.height - hudTopOffset);
-    m_pauseButton->runAction(actions::sequence({actions::delay(1.0f), actions::easeBackOut(actions::moveTo(1.0f, shown))}));
+    m_pauseButton->runAction(
+        actions::sequence({ actions::delay(1.0f), actions::easeBackOut(actions::moveTo(1.0f, shown)) }));
 }
 
 void GameScene::addStageLabel()
 {
     const float top = m_visibleSize.height - hudTopOffset;
-    m_stageLabel = addHudLabel(thousandsText(m_stage), Vec2(0.5f, 0.5f), yb::TextHAlignment::Center,
-                               Vec2(m_visibleSize.width / 2, top));
+    m_stageLabel = addHudLabel(
+        thousandsText(m_stage), Vec2(0.5f, 0.5f), yb::TextHAlignment::Center, Vec2(m_visibleSize.width / 2, top));
     // It unfolds vertically.
     m_stageLabel->setScale(1.5f, 0);
     m_stageLabel->runAction(actions::scaleTo(0.8f, 1.5f, 1.5f));
@@ -194,8 +195,8 @@ void GameScene::addBestLabels()
 {
     const float top = m_visibleSize.height - hudTopOffset;
     const Vec2 offScreen(m_visibleSize.width + 300, top);
-    m_bestCaption = addHudLabel(LFStrings::getValue("TEXT_LANGUAGE_003"), Vec2(1, 0.5f), yb::TextHAlignment::Right,
-                                offScreen);
+    m_bestCaption
+        = addHudLabel(LFStrings::getValue("TEXT_LANGUAGE_003"), Vec2(1, 0.5f), yb::TextHAlignment::Right, offScreen);
     m_bestCaption->setScale(0.8f);
     m_bestCaption->runAction(actions::easeBackOut(actions::moveTo(0.3f, Vec2(m_visibleSize.width - 160, top))));
 
@@ -203,8 +204,8 @@ void GameScene::addBestLabels()
     m_bestLabel->runAction(actions::easeBackOut(actions::moveTo(0.3f, Vec2(m_visibleSize.width - 50, top))));
 }
 
-yb::BitmapLabel* GameScene::addHudLabel(const std::string& text, Vec2 anchor, yb::TextHAlignment alignment,
-                                        Vec2 position)
+yb::BitmapLabel* GameScene::addHudLabel(
+    const std::string& text, Vec2 anchor, yb::TextHAlignment alignment, Vec2 position)
 {
     yb::BitmapLabel* label = yb::BitmapLabel::create(text, hudFont, alignment);
     label->setAnchorPoint(anchor);
@@ -293,11 +294,10 @@ void GameScene::onEnter()
 {
     Layer::onEnter();
     scheduleUpdate();
-    m_coinListener = yb::CustomListener::create(events::coinChange, [this](yb::CustomEvent&) {
-        updateCoinLabel(yb::SettingsStore::current().getInt(keys::coinNum, 0));
-    });
-    yb::Director::instance().getEventDispatcher().addListenerWithFixedPriority(m_coinListener.get(),
-                                                                               events::listenerPriority);
+    m_coinListener = yb::CustomListener::create(events::coinChange,
+        [this](yb::CustomEvent&) { updateCoinLabel(yb::SettingsStore::current().getInt(keys::coinNum, 0)); });
+    yb::Director::instance().getEventDispatcher().addListenerWithFixedPriority(
+        m_coinListener.get(), events::listenerPriority);
     SDKManager::VidRequest();
     SDKManager::preloadMiniGame([](const std::string&) {});
     m_hasGoldenBrick = 0;

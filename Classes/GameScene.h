@@ -135,8 +135,8 @@ private:
     void addBestLabels();
     void addCoinDisplay();
     /// A bitmap-font label of the HUD's blue-grey, at `position` on the layer at z 2.
-    yb::BitmapLabel* addHudLabel(const std::string& text, yb::Vec2 anchor, yb::TextHAlignment alignment,
-                                 yb::Vec2 position);
+    yb::BitmapLabel* addHudLabel(
+        const std::string& text, yb::Vec2 anchor, yb::TextHAlignment alignment, yb::Vec2 position);
 
     [[nodiscard]] static std::string ballCountText(int balls);
     /// The decimal number at the start of `text`, or 0.

@@ -61,7 +61,7 @@ Vec2 GameScene::newCellCentre(int column) const
 {
     const float x = m_brickGap + m_brickSize / 2 + cellPitch() * static_cast<float>(column);
     const float y = m_visibleSize.height - (m_brickGap + m_brickSize / 2) - m_bottomSpace / 2 + 100;
-    return {x, y};
+    return { x, y };
 }
 
 void GameScene::addPickup(const char* picture, int type, Vec2 centre)

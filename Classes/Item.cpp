@@ -35,14 +35,17 @@ Item* Item::spriteWithFile(std::string_view file, int type)
     item->setType(type);
     const yb::Sprite* picture = item->addChildPicture();
     // The extra ball's body is its pulsing ring, wider than the pickup itself.
-    const float width = type == typeExtraBall && picture ? picture->getContentSize().width : item->getContentSize().width;
+    const float width
+        = type == typeExtraBall && picture ? picture->getContentSize().width : item->getContentSize().width;
     item->addBody(width / 2);
     return item;
 }
 
 yb::Sprite* Item::addChildPicture()
 {
-    const char* file = m_type == typeExtraBall ? "ui/item_coin.png" : m_type == typeCoin ? "ui/p_coinframe.png" : nullptr;
+    const char* file = m_type == typeExtraBall ? "ui/item_coin.png"
+        : m_type == typeCoin                   ? "ui/p_coinframe.png"
+                                               : nullptr;
     yb::Sprite* picture = file ? yb::Sprite::create(file) : nullptr;
     if (picture == nullptr) {
         return nullptr;
@@ -52,14 +55,14 @@ yb::Sprite* Item::addChildPicture()
     addChild(picture);
     if (m_type == typeExtraBall) {
         yb::Action* shrink = yb::actions::scaleBy(0.5f, 0.8f);
-        picture->runAction(yb::actions::repeatForever(yb::actions::sequence({shrink, shrink->reverse()})));
+        picture->runAction(yb::actions::repeatForever(yb::actions::sequence({ shrink, shrink->reverse() })));
     }
     return picture;
 }
 
 void Item::addBody(float radius)
 {
-    yb::PhysicsBody* body = yb::PhysicsBody::createCircle(radius, yb::PhysicsMaterial{1, 1, 0});
+    yb::PhysicsBody* body = yb::PhysicsBody::createCircle(radius, yb::PhysicsMaterial { 1, 1, 0 });
     if (body == nullptr) {
         return;
     }
@@ -113,7 +116,7 @@ void Item::getItem()
 
 void Item::pulse()
 {
-    runAction(yb::actions::sequence({yb::actions::scaleTo(0.05f, 1.1f), yb::actions::scaleTo(0.05f, 1.0f)}));
+    runAction(yb::actions::sequence({ yb::actions::scaleTo(0.05f, 1.1f), yb::actions::scaleTo(0.05f, 1.0f) }));
 }
 
 void Item::collect()

@@ -31,7 +31,10 @@ public:
 
 protected:
     friend class yb::Node;
-    explicit Item(yb::SpriteFrame* frame) : Sprite(frame) {}
+    explicit Item(yb::SpriteFrame* frame)
+        : Sprite(frame)
+    {
+    }
 
 private:
     /// Adds the type's child picture; returns it (non-owning) or null.

@@ -21,7 +21,7 @@ constexpr int iterativeParse = rapidjson::kParseIterativeFlag;
 
 std::string textOf(const rapidjson::Value& value)
 {
-    return {value.GetString(), value.GetStringLength()};
+    return { value.GetString(), value.GetStringLength() };
 }
 
 /// The member `name` of `object` when it is a text, else null.

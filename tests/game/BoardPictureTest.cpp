@@ -13,8 +13,8 @@ namespace {
 constexpr int screenWidth = 1080;
 constexpr int screenHeight = 1920;
 constexpr float scale = screenHeight / 2208.0f;
-constexpr Color4B backdrop{30, 35, 44, 255};
-constexpr Color4B background{44, 48, 55, 255};
+constexpr Color4B backdrop { 30, 35, 44, 255 };
+constexpr Color4B background { 44, 48, 55, 255 };
 constexpr int descents = 6;
 
 class BoardPictureTest : public GameTest {
@@ -33,7 +33,7 @@ protected:
     {
         const auto px = static_cast<int>(std::lround(x * scale));
         const auto py = static_cast<int>(std::lround(screenHeight - y * scale));
-        return m_view->pixelAt(px, py).value_or(Color4B{0, 0, 0, 0});
+        return m_view->pixelAt(px, py).value_or(Color4B { 0, 0, 0, 0 });
     }
 
     static bool near(Color4B a, Color4B b)
@@ -47,14 +47,14 @@ protected:
 TEST_F(BoardPictureTest, RowsComeDownOnePitchAtATimeAboveTheFloorLine)
 {
     // Every row: extra ball in column 0, a brick in every cell the draws reach.
-    scriptDraws({0, 0, 20, 20, 20, 20, 20});
+    scriptDraws({ 0, 0, 20, 20, 20, 20, 20 });
     GameScene* game = runGame();
     ASSERT_NE(game, nullptr);
     stepFrames(31);
     for (int stage = 2; stage <= descents; ++stage) {
-        scriptDraws({0, 0, 20, 20, 20, 20, 20});
+        scriptDraws({ 0, 0, 20, 20, 20, 20, 20 });
         if (stage % 2 == 1 && stage % 3 != 1) {
-            scriptDraws({20});
+            scriptDraws({ 20 });
         }
         game->SetBricks();
         stepFrames(31);

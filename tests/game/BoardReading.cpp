@@ -38,8 +38,8 @@ int columnOf(float x)
     const float column = (x - 94.5f) / 175.5f;
     const float rounded = std::round(column);
     return std::fabs(column - rounded) < 1e-4f && rounded >= 0 && rounded < GameScene::columns
-               ? static_cast<int>(rounded)
-               : -1;
+        ? static_cast<int>(rounded)
+        : -1;
 }
 
 BoardRow readRow(const GameScene& game, float y)

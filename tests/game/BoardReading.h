@@ -14,7 +14,7 @@ namespace yb::test {
 /// golden brick, '?' anything else. `counts` holds each brick's count.
 struct BoardRow {
     std::string cells = ".......";
-    std::array<int, GameScene::columns> counts{};
+    std::array<int, GameScene::columns> counts {};
 };
 
 /// The bricks and pickups of `game`'s board whose centre is at height `y`.

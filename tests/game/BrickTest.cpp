@@ -20,7 +20,7 @@ void PrintTo(const TintCase& tint, std::ostream* out)
     *out << tint.count << " of " << tint.startCount;
 }
 
-class TintTest : public ::testing::TestWithParam<TintCase> {};
+class TintTest : public ::testing::TestWithParam<TintCase> { };
 
 TEST_P(TintTest, ComesFromTheCountsBand)
 {
@@ -31,33 +31,31 @@ TEST_P(TintTest, ComesFromTheCountsBand)
     EXPECT_EQ(int(got.b), int(tint.tint.b));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    WorkedValues, TintTest,
-    ::testing::Values(TintCase{10, 10, {144, 207, 46}}, TintCase{20, 15, {211, 77, 73}},
-                      TintCase{100, 100, {46, 197, 163}}, TintCase{40, 40, {212, 15, 186}},
-                      // Half gone in the second band: 144 + 50.5, 207 - 13, 46 - 17.5.
-                      TintCase{12, 6, {194, 194, 28}},
-                      // 43 r is 14.999999 as a float; added to 46 in double it stays below 61.
-                      TintCase{129, 84, {60, 153, 134}}, TintCase{1, 0, {245, 181, 46}},
-                      // No count given yet counts as undamaged.
-                      TintCase{0, 0, {245, 181, 46}}));
+INSTANTIATE_TEST_SUITE_P(WorkedValues, TintTest,
+    ::testing::Values(TintCase { 10, 10, { 144, 207, 46 } }, TintCase { 20, 15, { 211, 77, 73 } },
+        TintCase { 100, 100, { 46, 197, 163 } }, TintCase { 40, 40, { 212, 15, 186 } },
+        // Half gone in the second band: 144 + 50.5, 207 - 13, 46 - 17.5.
+        TintCase { 12, 6, { 194, 194, 28 } },
+        // 43 r is 14.999999 as a float; added to 46 in double it stays below 61.
+        TintCase { 129, 84, { 60, 153, 134 } }, TintCase { 1, 0, { 245, 181, 46 } },
+        // No count given yet counts as undamaged.
+        TintCase { 0, 0, { 245, 181, 46 } }));
 
 // Undamaged bricks on both sides of every band edge; 50 belongs to the last band.
-INSTANTIATE_TEST_SUITE_P(
-    BandEdges, TintTest,
-    ::testing::Values(TintCase{5, 5, {245, 181, 46}}, TintCase{6, 6, {144, 207, 46}},
-                      TintCase{12, 12, {144, 207, 46}}, TintCase{13, 13, {234, 34, 94}},
-                      TintCase{30, 30, {234, 34, 94}}, TintCase{31, 31, {212, 15, 186}},
-                      TintCase{49, 49, {212, 15, 186}}, TintCase{50, 50, {46, 197, 163}},
-                      TintCase{51, 51, {89, 15, 246}}, TintCase{69, 69, {89, 15, 246}},
-                      TintCase{70, 70, {46, 197, 163}},
-                      // The band follows the count left, not the start count.
-                      TintCase{60, 50, {53, 176, 149}}, TintCase{60, 49, {216, 18, 169}}));
+INSTANTIATE_TEST_SUITE_P(BandEdges, TintTest,
+    ::testing::Values(TintCase { 5, 5, { 245, 181, 46 } }, TintCase { 6, 6, { 144, 207, 46 } },
+        TintCase { 12, 12, { 144, 207, 46 } }, TintCase { 13, 13, { 234, 34, 94 } },
+        TintCase { 30, 30, { 234, 34, 94 } }, TintCase { 31, 31, { 212, 15, 186 } },
+        TintCase { 49, 49, { 212, 15, 186 } }, TintCase { 50, 50, { 46, 197, 163 } },
+        TintCase { 51, 51, { 89, 15, 246 } }, TintCase { 69, 69, { 89, 15, 246 } },
+        TintCase { 70, 70, { 46, 197, 163 } },
+        // The band follows the count left, not the start count.
+        TintCase { 60, 50, { 53, 176, 149 } }, TintCase { 60, 49, { 216, 18, 169 } }));
 
 class BrickTest : public GameTest {
 protected:
     /// A brick on `game`'s board, as the row generator makes one.
-    Brick* addBrick(GameScene& game, int type, int count, Vec2 position = {94.5f, 1899.5f})
+    Brick* addBrick(GameScene& game, int type, int count, Vec2 position = { 94.5f, 1899.5f })
     {
         Brick* brick = Brick::spriteWithFile(type == Brick::typeGolden ? "ui/goldblock.png" : "ui/brick.png");
         EXPECT_NE(brick, nullptr);
@@ -108,7 +106,7 @@ TEST_F(BrickTest, ACountOneBrickBreaksOnTheFirstHit)
 
     EXPECT_EQ(brick->getCount(), 0);
     EXPECT_EQ(labelOf(*brick), "0");
-    EXPECT_EQ(brick->getColor(), (Color3B{245, 181, 46}));
+    EXPECT_EQ(brick->getColor(), (Color3B { 245, 181, 46 }));
     EXPECT_EQ(brick->getParent(), nullptr);
     ASSERT_EQ(sounds().calls().size(), 1u);
     EXPECT_EQ(sounds().calls()[0].effect.name, "music/break.wav");
@@ -127,14 +125,14 @@ TEST_F(BrickTest, EveryHitSoundsAndRetints)
     ASSERT_NE(game, nullptr);
     Brick* brick = addBrick(*game, Brick::typePlain, 20);
     brick->setColorBrick();
-    EXPECT_EQ(brick->getColor(), (Color3B{234, 34, 94}));
+    EXPECT_EQ(brick->getColor(), (Color3B { 234, 34, 94 }));
     sounds().clearCalls();
     for (int hit = 0; hit < 5; ++hit) {
         brick->disCount(20, 1);
     }
     EXPECT_EQ(brick->getCount(), 15);
     EXPECT_EQ(labelOf(*brick), "15");
-    EXPECT_EQ(brick->getColor(), (Color3B{211, 77, 73}));
+    EXPECT_EQ(brick->getColor(), (Color3B { 211, 77, 73 }));
     EXPECT_EQ(sounds().calls().size(), 5u);
     EXPECT_EQ(brick->getParent(), game->getBoard());
 }
@@ -178,7 +176,7 @@ TEST_F(BrickTest, TheFirstCountIsTheStartCount)
     Brick* brick = addBrick(*game, Brick::typePlain, 40);
     brick->setColorBrick();
     EXPECT_EQ(brick->getStartCount(), 40);
-    EXPECT_EQ(brick->getColor(), (Color3B{212, 15, 186}));
+    EXPECT_EQ(brick->getColor(), (Color3B { 212, 15, 186 }));
     brick->setCount(35);
     EXPECT_EQ(brick->getStartCount(), 40);
 }

@@ -20,10 +20,10 @@ namespace {
 
 /// Draws for a first row of a new game: extra ball in column 0, coin in
 /// column 1, plain bricks in columns 2 … 6.
-constexpr std::initializer_list<std::uint32_t> fullFirstRow = {0, 0, 20, 20, 20, 20, 20};
+constexpr std::initializer_list<std::uint32_t> fullFirstRow = { 0, 0, 20, 20, 20, 20, 20 };
 constexpr float newRowY = 2208 - 308.5f;
 
-class GameSceneTest : public GameTest {};
+class GameSceneTest : public GameTest { };
 
 TEST_F(GameSceneTest, TheSceneHasAFastWorldAndTheWallOutline)
 {
@@ -60,11 +60,11 @@ TEST_F(GameSceneTest, TheMasksLetBallsBounceOffWallsAndBricksAndPassThroughPicku
     const PhysicsBody* walls = scene->getChildByTag(GameScene::wallTag)->getPhysicsBody();
     const PhysicsBody* brick = game->getBoard()->getChildByTag(10001)->getPhysicsBody();
     const PhysicsBody* pickup = game->getBoard()->getChildByTag(20001)->getPhysicsBody();
-    RefPtr<PhysicsBody> ball = PhysicsBody::createCircle(20, PhysicsMaterial{1, 1, 0});
+    RefPtr<PhysicsBody> ball = PhysicsBody::createCircle(20, PhysicsMaterial { 1, 1, 0 });
     ball->setCategoryBitmask(8);
     ball->setContactTestBitmask(2);
     ball->setCollisionBitmask(1);
-    RefPtr<PhysicsBody> otherBall = PhysicsBody::createCircle(20, PhysicsMaterial{1, 1, 0});
+    RefPtr<PhysicsBody> otherBall = PhysicsBody::createCircle(20, PhysicsMaterial { 1, 1, 0 });
     otherBall->setCategoryBitmask(8);
     otherBall->setContactTestBitmask(2);
     otherBall->setCollisionBitmask(1);
@@ -166,7 +166,7 @@ struct ThousandsCase {
     const char* text;
 };
 
-class ThousandsTest : public ::testing::TestWithParam<ThousandsCase> {};
+class ThousandsTest : public ::testing::TestWithParam<ThousandsCase> { };
 
 TEST_P(ThousandsTest, GroupsDigitsInThrees)
 {
@@ -174,12 +174,10 @@ TEST_P(ThousandsTest, GroupsDigitsInThrees)
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, ThousandsTest,
-                         ::testing::Values(ThousandsCase{0, "0"}, ThousandsCase{999, "999"},
-                                           ThousandsCase{1000, "1,000"}, ThousandsCase{12345, "12,345"},
-                                           ThousandsCase{999999, "999,999"}, ThousandsCase{1000000, "1,000,000"},
-                                           ThousandsCase{1234567, "1,234,567"},
-                                           ThousandsCase{2147483647, "2,147,483,647"},
-                                           ThousandsCase{-123, "-123"}, ThousandsCase{-1234, "-1,234"}));
+    ::testing::Values(ThousandsCase { 0, "0" }, ThousandsCase { 999, "999" }, ThousandsCase { 1000, "1,000" },
+        ThousandsCase { 12345, "12,345" }, ThousandsCase { 999999, "999,999" }, ThousandsCase { 1000000, "1,000,000" },
+        ThousandsCase { 1234567, "1,234,567" }, ThousandsCase { 2147483647, "2,147,483,647" },
+        ThousandsCase { -123, "-123" }, ThousandsCase { -1234, "-1,234" }));
 
 TEST_F(GameSceneTest, TheHudShowsLargeNumbersWithSeparators)
 {
@@ -209,7 +207,7 @@ TEST_F(GameSceneTest, TheHudSlidesAndUnfoldsIntoPlace)
     EXPECT_FLOAT_EQ(stage->getScaleX(), 1.5f);
     EXPECT_FLOAT_EQ(stage->getScaleY(), 1.5f);
     EXPECT_EQ(stage->getAnchorPoint(), Vec2(0.5f, 0.5f));
-    EXPECT_EQ(stage->getColor(), (Color3B{67, 103, 166}));
+    EXPECT_EQ(stage->getColor(), (Color3B { 67, 103, 166 }));
     EXPECT_EQ(game->getBestCaption()->getPosition(), Vec2(1082, 2108));
     EXPECT_FLOAT_EQ(game->getBestCaption()->getScale(), 0.8f);
     EXPECT_EQ(game->getBestCaption()->getAnchorPoint(), Vec2(1, 0.5f));
@@ -245,10 +243,10 @@ TEST_F(GameSceneTest, EachDescentMovesTheBoardOneRowDown)
     store().setInt(keys::gameAngle, 40);
 
     for (int turn = 2; turn <= 8; ++turn) {
-        scriptDraws({0, 0, 20, 20, 20, 20, 20});
+        scriptDraws({ 0, 0, 20, 20, 20, 20, 20 });
         // Odd stages other than 1 mod 3 make the coin column an ordinary cell.
         if (turn % 2 == 1 && turn % 3 != 1) {
-            scriptDraws({20});
+            scriptDraws({ 20 });
         }
         game->SetBricks();
         stepFrames(31);
@@ -267,12 +265,12 @@ TEST_F(GameSceneTest, TheDescentRetintsTheBricks)
     store().setInt(keys::nowStage, 19);
     GameScene* game = runGame();
     ASSERT_NE(game, nullptr);
-    scriptDraws({0, 0, 20, 20, 20, 20, 20});
+    scriptDraws({ 0, 0, 20, 20, 20, 20, 20 });
     game->SetBricks();
     const auto* brick = dynamic_cast<const Brick*>(game->getBoard()->getChildByTag(10001));
     ASSERT_NE(brick, nullptr);
     EXPECT_EQ(brick->getCount(), 40);
-    EXPECT_EQ(brick->getColor(), (Color3B{212, 15, 186}));
+    EXPECT_EQ(brick->getColor(), (Color3B { 212, 15, 186 }));
 }
 
 TEST_F(GameSceneTest, CollectedBallsJoinTheNextVolley)
@@ -283,7 +281,7 @@ TEST_F(GameSceneTest, CollectedBallsJoinTheNextVolley)
     game->AddBall();
     game->AddBall();
     game->AddBall();
-    scriptDraws({0, 0, 20, 20, 20, 20, 20});
+    scriptDraws({ 0, 0, 20, 20, 20, 20, 20 });
     game->SetBricks();
     EXPECT_EQ(game->getBallCount(), 4);
     EXPECT_EQ(game->getBallCountLabel()->getString(), "x4");
@@ -304,7 +302,7 @@ TEST_F(GameSceneTest, ACoinChangeRollsTheLabelOneUnitAFrame)
         stepFrames(1);
         shown.push_back(game->getCoinLabel()->getString());
     }
-    EXPECT_EQ(shown, (std::vector<std::string>{"21", "22", "23", "24", "25", "25", "25"}));
+    EXPECT_EQ(shown, (std::vector<std::string> { "21", "22", "23", "24", "25", "25", "25" }));
 
     MainScene::setCoinNumberMinus(3);
     stepFrames(3);
@@ -333,7 +331,7 @@ TEST_F(GameSceneTest, EnteringTheStageAsksForAVideoAndThePromotion)
     for (const DesktopHost::Command& command : host().commands()) {
         commands.push_back(command.name);
     }
-    EXPECT_EQ(commands, (std::vector<std::string>{"vidRequest", "preloadMiniGame"}));
+    EXPECT_EQ(commands, (std::vector<std::string> { "vidRequest", "preloadMiniGame" }));
 }
 
 TEST_F(GameSceneTest, EnteringTheStageZeroesTheGoldenCounters)

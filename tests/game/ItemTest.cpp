@@ -1,7 +1,7 @@
 // Pickups: pictures, bodies and the share of each effect the pickup carries out.
+#include "Item.h"
 #include "Brick.h"
 #include "GameTestSupport.h"
-#include "Item.h"
 #include "SettingsKeys.h"
 #include "physics/PhysicsBody.h"
 #include "text/BitmapLabel.h"
@@ -47,7 +47,7 @@ protected:
 
 TEST_F(ItemTest, BodiesLetBallsThroughAndReportThem)
 {
-    const Item* item = addItem("ui/p_coin.png", Item::typeCoin, {270, 1724});
+    const Item* item = addItem("ui/p_coin.png", Item::typeCoin, { 270, 1724 });
     const PhysicsBody* body = item->getPhysicsBody();
     ASSERT_NE(body, nullptr);
     EXPECT_FALSE(body->isDynamic());
@@ -59,22 +59,22 @@ TEST_F(ItemTest, BodiesLetBallsThroughAndReportThem)
 
 TEST_F(ItemTest, TheExtraBallAndTheCoinCarryTheirRings)
 {
-    const Item* extra = addItem("ui/item_0.png", Item::typeExtraBall, {94.5f, 1724});
+    const Item* extra = addItem("ui/item_0.png", Item::typeExtraBall, { 94.5f, 1724 });
     ASSERT_EQ(extra->getChildrenCount(), 1u);
     const Node* ring = extra->getChildren().front();
     EXPECT_EQ(ring->getPosition(), Vec2(extra->getContentSize().width / 2, extra->getContentSize().height / 2));
     EXPECT_EQ(ring->getNumberOfRunningActions(), 1u) << "the ring pulses for ever";
 
-    const Item* coin = addItem("ui/p_coin.png", Item::typeCoin, {270, 1724});
+    const Item* coin = addItem("ui/p_coin.png", Item::typeCoin, { 270, 1724 });
     ASSERT_EQ(coin->getChildrenCount(), 1u);
     EXPECT_EQ(coin->getChildren().front()->getNumberOfRunningActions(), 0u);
 
-    EXPECT_EQ(addItem("ui/item_3.png", Item::typeRandomBounce, {445.5f, 1724})->getChildrenCount(), 0u);
+    EXPECT_EQ(addItem("ui/item_3.png", Item::typeRandomBounce, { 445.5f, 1724 })->getChildrenCount(), 0u);
 }
 
 TEST_F(ItemTest, TheExtraBallCountsABallAndLeaves)
 {
-    RefPtr<Item> item = addItem("ui/item_0.png", Item::typeExtraBall, {94.5f, 1724});
+    RefPtr<Item> item = addItem("ui/item_0.png", Item::typeExtraBall, { 94.5f, 1724 });
     sounds().clearCalls();
     item->getItem();
     EXPECT_EQ(m_game->getNewBalls(), 1);
@@ -87,7 +87,7 @@ TEST_F(ItemTest, TheExtraBallCountsABallAndLeaves)
 
 TEST_F(ItemTest, TheCoinPaysOneCoinShownAtOnce)
 {
-    RefPtr<Item> item = addItem("ui/p_coin.png", Item::typeCoin, {270, 1724});
+    RefPtr<Item> item = addItem("ui/p_coin.png", Item::typeCoin, { 270, 1724 });
     const int shown = m_game->getCoinNumber();
     item->getItem();
     EXPECT_EQ(store().getInt(keys::coinNum, 0), 1);
@@ -99,10 +99,10 @@ TEST_F(ItemTest, TheCoinPaysOneCoinShownAtOnce)
 
 TEST_F(ItemTest, AHorizontalLaserHitsItsRowOnEveryPass)
 {
-    RefPtr<Brick> left = addBrick(1, {94.5f, 1724});
-    RefPtr<Brick> right = addBrick(12, {1147.5f, 1724});
-    RefPtr<Brick> above = addBrick(12, {1147.5f, 1899.5f});
-    RefPtr<Item> laser = addItem("ui/item_1.png", Item::typeLaserH, {621, 1724});
+    RefPtr<Brick> left = addBrick(1, { 94.5f, 1724 });
+    RefPtr<Brick> right = addBrick(12, { 1147.5f, 1724 });
+    RefPtr<Brick> above = addBrick(12, { 1147.5f, 1899.5f });
+    RefPtr<Item> laser = addItem("ui/item_1.png", Item::typeLaserH, { 621, 1724 });
     for (int pass = 0; pass < 10; ++pass) {
         laser->getItem();
     }
@@ -115,10 +115,10 @@ TEST_F(ItemTest, AHorizontalLaserHitsItsRowOnEveryPass)
 
 TEST_F(ItemTest, AVerticalLaserHitsItsColumn)
 {
-    RefPtr<Brick> top = addBrick(5, {621, 1899.5f});
-    RefPtr<Brick> low = addBrick(5, {621, 1022});
-    RefPtr<Brick> beside = addBrick(5, {445.5f, 1022});
-    RefPtr<Item> laser = addItem("ui/item_2.png", Item::typeLaserV, {621, 1373});
+    RefPtr<Brick> top = addBrick(5, { 621, 1899.5f });
+    RefPtr<Brick> low = addBrick(5, { 621, 1022 });
+    RefPtr<Brick> beside = addBrick(5, { 445.5f, 1022 });
+    RefPtr<Item> laser = addItem("ui/item_2.png", Item::typeLaserV, { 621, 1373 });
     laser->getItem();
     EXPECT_EQ(top->getCount(), 4);
     EXPECT_EQ(low->getCount(), 4);
@@ -128,7 +128,7 @@ TEST_F(ItemTest, AVerticalLaserHitsItsColumn)
 
 TEST_F(ItemTest, TheRandomBounceOnlyPulses)
 {
-    RefPtr<Item> bounce = addItem("ui/item_3.png", Item::typeRandomBounce, {621, 1373});
+    RefPtr<Item> bounce = addItem("ui/item_3.png", Item::typeRandomBounce, { 621, 1373 });
     bounce->getItem();
     EXPECT_EQ(bounce->getParent(), m_game->getBoard());
     EXPECT_EQ(bounce->getNumberOfRunningActions(), 1u);

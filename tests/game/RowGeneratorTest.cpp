@@ -29,13 +29,13 @@ void PrintTo(const RowCase& row, std::ostream* out)
     *out << row.name;
 }
 
-class RowGeneratorTest : public GameTest, public ::testing::WithParamInterface<RowCase> {};
+class RowGeneratorTest : public GameTest, public ::testing::WithParamInterface<RowCase> { };
 
 TEST_P(RowGeneratorTest, MakesTheRowTheDrawsDecide)
 {
     const RowCase& row = GetParam();
     for (const std::uint32_t draw : row.draws) {
-        scriptDraws({draw});
+        scriptDraws({ draw });
     }
     // Stage 1 is the first row of a new game, made by the creation step; any
     // other is made by a game continued from the stage before, when asked.
@@ -64,47 +64,45 @@ TEST_P(RowGeneratorTest, MakesTheRowTheDrawsDecide)
 }
 
 // Ordinary cells: at stages 1 … 3 the limit is 45, so 20 and 65 make bricks, 19 and 64 blanks.
-INSTANTIATE_TEST_SUITE_P(
-    Rows, RowGeneratorTest,
-    ::testing::Values(
-        RowCase{"Stage1CoinRightOfPickup", 1, 0, 0, {0, 0, 20, 19, 64, 65, 44}, "bcp..pp", 1},
+INSTANTIATE_TEST_SUITE_P(Rows, RowGeneratorTest,
+    ::testing::Values(RowCase { "Stage1CoinRightOfPickup", 1, 0, 0, { 0, 0, 20, 19, 64, 65, 44 }, "bcp..pp", 1 },
         // Every pickup column: 0 … 2 put the coin to the right, 3 … 6 to the left.
-        RowCase{"Pickup0Coin6", 1, 0, 0, {7, 5, 0, 0, 0, 0, 0}, "b.....c", 1},
-        RowCase{"Pickup0Coin1", 1, 0, 0, {0, 6, 0, 0, 0, 0, 0}, "bc.....", 1},
-        RowCase{"Pickup1Coin6", 1, 0, 0, {1, 4, 0, 0, 0, 0, 0}, ".b....c", 1},
-        RowCase{"Pickup1Coin2", 1, 0, 0, {8, 5, 0, 0, 0, 0, 0}, ".bc....", 1},
-        RowCase{"Pickup2Coin3", 1, 0, 0, {2, 0, 0, 0, 0, 0, 0}, "..bc...", 1},
-        RowCase{"Pickup2Coin6", 1, 0, 0, {2, 7, 0, 0, 0, 0, 0}, "..b...c", 1},
-        RowCase{"Pickup3Coin2", 1, 0, 0, {10, 2, 0, 0, 0, 0, 0}, "..cb...", 1},
-        RowCase{"Pickup3Coin0", 1, 0, 0, {3, 3, 0, 0, 0, 0, 0}, "c..b...", 1},
-        RowCase{"Pickup4Coin3", 1, 0, 0, {4, 3, 0, 0, 0, 0, 0}, "...cb..", 1},
-        RowCase{"Pickup5Coin0", 1, 0, 0, {5, 0, 0, 0, 0, 0, 0}, "c....b.", 1},
-        RowCase{"Pickup6Coin5", 1, 0, 0, {6, 11, 0, 0, 0, 0, 0}, ".....cb", 1},
+        RowCase { "Pickup0Coin6", 1, 0, 0, { 7, 5, 0, 0, 0, 0, 0 }, "b.....c", 1 },
+        RowCase { "Pickup0Coin1", 1, 0, 0, { 0, 6, 0, 0, 0, 0, 0 }, "bc.....", 1 },
+        RowCase { "Pickup1Coin6", 1, 0, 0, { 1, 4, 0, 0, 0, 0, 0 }, ".b....c", 1 },
+        RowCase { "Pickup1Coin2", 1, 0, 0, { 8, 5, 0, 0, 0, 0, 0 }, ".bc....", 1 },
+        RowCase { "Pickup2Coin3", 1, 0, 0, { 2, 0, 0, 0, 0, 0, 0 }, "..bc...", 1 },
+        RowCase { "Pickup2Coin6", 1, 0, 0, { 2, 7, 0, 0, 0, 0, 0 }, "..b...c", 1 },
+        RowCase { "Pickup3Coin2", 1, 0, 0, { 10, 2, 0, 0, 0, 0, 0 }, "..cb...", 1 },
+        RowCase { "Pickup3Coin0", 1, 0, 0, { 3, 3, 0, 0, 0, 0, 0 }, "c..b...", 1 },
+        RowCase { "Pickup4Coin3", 1, 0, 0, { 4, 3, 0, 0, 0, 0, 0 }, "...cb..", 1 },
+        RowCase { "Pickup5Coin0", 1, 0, 0, { 5, 0, 0, 0, 0, 0, 0 }, "c....b.", 1 },
+        RowCase { "Pickup6Coin5", 1, 0, 0, { 6, 11, 0, 0, 0, 0, 0 }, ".....cb", 1 },
         // Even stages leave the coin column empty without a draw for it.
-        RowCase{"Stage2CoinColumnEmpty", 2, 0, 0, {0, 0, 20, 20, 20, 20, 20}, "b.ppppp", 2},
-        RowCase{"Stage4EvenBeatsModThree", 4, 0, 0, {0, 0, 20, 20, 20, 20, 20}, "b.ppppp", 4},
+        RowCase { "Stage2CoinColumnEmpty", 2, 0, 0, { 0, 0, 20, 20, 20, 20, 20 }, "b.ppppp", 2 },
+        RowCase { "Stage4EvenBeatsModThree", 4, 0, 0, { 0, 0, 20, 20, 20, 20, 20 }, "b.ppppp", 4 },
         // Odd stages: a coin when stage mod 3 is 1, else an ordinary cell.
-        RowCase{"Stage3CoinColumnOrdinary", 3, 0, 0, {0, 0, 20, 20, 20, 20, 20, 20}, "bpppppp", 3},
-        RowCase{"Stage7Coin", 7, 0, 0, {0, 0, 20, 20, 20, 20, 20}, "bcppppp", 7},
-        RowCase{"Stage9CoinColumnOrdinary", 9, 0, 0, {0, 0, 19, 20, 20, 20, 20, 20}, "b.ppppp", 9},
-        RowCase{"Stage13Coin", 13, 0, 0, {0, 0, 20, 20, 20, 20, 20}, "bcppppp", 13},
+        RowCase { "Stage3CoinColumnOrdinary", 3, 0, 0, { 0, 0, 20, 20, 20, 20, 20, 20 }, "bpppppp", 3 },
+        RowCase { "Stage7Coin", 7, 0, 0, { 0, 0, 20, 20, 20, 20, 20 }, "bcppppp", 7 },
+        RowCase { "Stage9CoinColumnOrdinary", 9, 0, 0, { 0, 0, 19, 20, 20, 20, 20, 20 }, "b.ppppp", 9 },
+        RowCase { "Stage13Coin", 13, 0, 0, { 0, 0, 20, 20, 20, 20, 20 }, "bcppppp", 13 },
         // The blank threshold: limit = stage / 4 + 45; a draw mod limit of 19 or less is blank.
-        RowCase{"Stage20Limit50", 20, 0, 0, {0, 0, 19, 20, 69, 70, 49}, "b..d.dd", 40},
-        RowCase{"Stage100Limit70", 100, 0, 0, {0, 0, 19, 20, 89, 90, 69}, "b..d.dd", 200},
-        RowCase{"Stage101Limit70", 101, 0, 0, {0, 0, 69, 89, 90, 20, 19, 70}, "bp.pp..", 101},
+        RowCase { "Stage20Limit50", 20, 0, 0, { 0, 0, 19, 20, 69, 70, 49 }, "b..d.dd", 40 },
+        RowCase { "Stage100Limit70", 100, 0, 0, { 0, 0, 19, 20, 89, 90, 69 }, "b..d.dd", 200 },
+        RowCase { "Stage101Limit70", 101, 0, 0, { 0, 0, 69, 89, 90, 20, 19, 70 }, "bp.pp..", 101 },
         // Counts: the stage, twice the stage on stages divisible by 5.
-        RowCase{"Stage5DoubleCount", 5, 0, 0, {0, 0, 20, 20, 20, 20, 20, 20}, "bdddddd", 10},
-        RowCase{"Stage10DoubleCount", 10, 0, 0, {0, 0, 20, 20, 20, 20, 20}, "b.ddddd", 20},
+        RowCase { "Stage5DoubleCount", 5, 0, 0, { 0, 0, 20, 20, 20, 20, 20, 20 }, "bdddddd", 10 },
+        RowCase { "Stage10DoubleCount", 10, 0, 0, { 0, 0, 20, 20, 20, 20, 20 }, "b.ddddd", 20 },
         // Stage 30: the leftmost brick is golden, the rest count 60.
-        RowCase{"Stage30GoldenLeftmost", 30, 0, 0, {3, 0, 19, 20, 20, 20, 20}, "..gbddd", 60},
-        RowCase{"Stage30GoldenFlagSet", 30, 1, 0, {3, 0, 20, 20, 20, 20, 20}, "...b...", 60},
-        RowCase{"Stage30GoldenStillOnBoard", 30, 0, 1, {3, 0, 20, 20, 20, 20, 20}, ".ddbddd", 60},
-        RowCase{"Stage60GoldenLeftmost", 60, 0, 0, {6, 0, 20, 20, 20, 20, 20}, ".gddddb", 120}),
+        RowCase { "Stage30GoldenLeftmost", 30, 0, 0, { 3, 0, 19, 20, 20, 20, 20 }, "..gbddd", 60 },
+        RowCase { "Stage30GoldenFlagSet", 30, 1, 0, { 3, 0, 20, 20, 20, 20, 20 }, "...b...", 60 },
+        RowCase { "Stage30GoldenStillOnBoard", 30, 0, 1, { 3, 0, 20, 20, 20, 20, 20 }, ".ddbddd", 60 },
+        RowCase { "Stage60GoldenLeftmost", 60, 0, 0, { 6, 0, 20, 20, 20, 20, 20 }, ".gddddb", 120 }),
     [](const ::testing::TestParamInfo<RowCase>& param) { return std::string(param.param.name); });
 
 TEST_F(RowGeneratorTest, ANewGameMakesItsFirstRowWithTagsAndSerials)
 {
-    scriptDraws({0, 0, 20, 20, 20, 20, 20});
+    scriptDraws({ 0, 0, 20, 20, 20, 20, 20 });
     GameScene* game = runGame();
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->getStage(), 1);
@@ -121,12 +119,12 @@ TEST_F(RowGeneratorTest, ANewGameMakesItsFirstRowWithTagsAndSerials)
             EXPECT_EQ(child->getLocalZOrder(), 2);
         }
     }
-    EXPECT_EQ(brickTags, (std::vector<int>{10001, 10002, 10003, 10004, 10005}));
-    EXPECT_EQ(itemTags, (std::vector<int>{20001, 20002}));
+    EXPECT_EQ(brickTags, (std::vector<int> { 10001, 10002, 10003, 10004, 10005 }));
+    EXPECT_EQ(itemTags, (std::vector<int> { 20001, 20002 }));
 
     // The next row goes on counting, after the first has come down.
     stepFrames(40);
-    scriptDraws({6, 1, 20, 19, 20, 20, 20});
+    scriptDraws({ 6, 1, 20, 19, 20, 20, 20 });
     game->SetBricks();
     EXPECT_EQ(readRow(*game, newRowY).cells, "p..pppb");
     EXPECT_EQ(game->getBrickSerial(), 9);
@@ -142,7 +140,7 @@ TEST_F(RowGeneratorTest, ACellEmptiedByTheGoldenFlagStillTakesASerial)
     GameScene* game = GameScene::create();
     ASSERT_NE(game, nullptr);
     game->setHasGoldenBrick(1);
-    scriptDraws({3, 0, 20, 19, 20, 20, 20});
+    scriptDraws({ 3, 0, 20, 19, 20, 20, 20 });
     game->SetBricks();
     EXPECT_EQ(game->getBrickSerial(), 4);
     EXPECT_EQ(game->getcountGoldenBrick(), 0);
@@ -153,7 +151,7 @@ TEST_F(RowGeneratorTest, AGoldenBrickIsCounted)
     store().setInt(keys::nowStage, 29);
     GameScene* game = GameScene::create();
     ASSERT_NE(game, nullptr);
-    scriptDraws({3, 0, 20, 20, 20, 20, 20});
+    scriptDraws({ 3, 0, 20, 20, 20, 20, 20 });
     game->SetBricks();
     EXPECT_EQ(game->getcountGoldenBrick(), 1);
     EXPECT_EQ(game->getBrickSerial(), 5);

@@ -192,7 +192,7 @@ TEST_F(TextTableTest, ElementsThatAreNoTextPairsAreSkipped)
     EXPECT_FALSE(LFStrings::haveValue("1"));
 }
 
-class TextTableShapeTest : public TextTableTest, public ::testing::WithParamInterface<const char*> {};
+class TextTableShapeTest : public TextTableTest, public ::testing::WithParamInterface<const char*> { };
 
 TEST_P(TextTableShapeTest, ParsesButLoadsNothing)
 {
@@ -203,8 +203,8 @@ TEST_P(TextTableShapeTest, ParsesButLoadsNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(OddShapes, TextTableShapeTest,
-                         ::testing::Values("{}", "[]", "42", "\"text\"", R"({"UserList": {}})", R"({"UserList": []})",
-                                           R"({"UserList": "TEXT_LANGUAGE_003"})", R"({"userlist": [{"key": "a", "value": "b"}]})"));
+    ::testing::Values("{}", "[]", "42", "\"text\"", R"({"UserList": {}})", R"({"UserList": []})",
+        R"({"UserList": "TEXT_LANGUAGE_003"})", R"({"userlist": [{"key": "a", "value": "b"}]})"));
 
 TEST_F(TextTableTest, DeepNestingIsNoProblem)
 {
@@ -231,7 +231,7 @@ TEST_F(TextTableTest, AGameWithoutATextTableShowsAnEmptyCaption)
 {
     EXPECT_FALSE(LFStrings::init());
     FileLookup::instance().addSearchPath(resDir().string());
-    scriptDraws({0, 0, 20, 20, 20, 20, 20});
+    scriptDraws({ 0, 0, 20, 20, 20, 20, 20 });
     GameScene* game = runGame();
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->getBestCaption()->getString(), "");
