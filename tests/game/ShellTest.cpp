@@ -23,22 +23,28 @@ namespace {
 class GameAppTest : public GameTest {
 protected:
     /// Launches a GameApp on a headless screen of `width` × `height` pixels.
-    GameScene* launch(int width, int height)
+    void launch(int width, int height)
     {
         std::unique_ptr<HeadlessView> view = HeadlessView::create(width, height);
-        EXPECT_NE(view, nullptr);
+        ASSERT_NE(view, nullptr);
         Director::instance().setView(std::move(view));
         EXPECT_TRUE(m_app.didFinishLaunching());
-        return gameLayerOf(Director::instance().getRunningScene());
+        ASSERT_NE(Director::instance().getRunningScene(), nullptr) << "a first scene runs";
+    }
+
+    /// A game continued from a stored stage (so no draws are needed) under the launched fit.
+    GameScene* continueGame()
+    {
+        store().setInt(keys::nowStage, 3);
+        return runGame();
     }
 
     GameApp m_app;
 };
 
-TEST_F(GameAppTest, LaunchingSetsUpTheScreenAndRunsTheGame)
+TEST_F(GameAppTest, LaunchingSetsUpTheScreenAndTheTextTable)
 {
-    GameScene* game = launch(1080, 1920);
-    ASSERT_NE(game, nullptr);
+    launch(1080, 1920);
     const Director& director = Director::instance();
     EXPECT_EQ(director.getVisibleSize(), Size(1242, 2208));
     EXPECT_FLOAT_EQ(director.getFit().scale, 1920.0f / 2208);
@@ -47,15 +53,17 @@ TEST_F(GameAppTest, LaunchingSetsUpTheScreenAndRunsTheGame)
     EXPECT_EQ(FileLookup::instance().searchPaths().back(), "res") << "appended after the existing paths";
     EXPECT_EQ(FileLookup::instance().searchPaths().front(), resDir().string());
     EXPECT_EQ(LFStrings::getValue("TEXT_LANGUAGE_003"), "BEST");
-    EXPECT_EQ(game->getStage(), 1);
+    GameScene* game = continueGame();
+    ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->getBoard()->getPositionX(), 0);
 }
 
 TEST_F(GameAppTest, ATallScreenSeesANarrowerAreaWithTheBoardCentred)
 {
-    GameScene* game = launch(1080, 2340);
-    ASSERT_NE(game, nullptr);
+    launch(1080, 2340);
     EXPECT_EQ(Director::instance().getVisibleSize(), Size(1020, 2208));
+    GameScene* game = continueGame();
+    ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->getBoard()->getPositionX(), -111) << "the playfield overhangs both edges";
     EXPECT_EQ(Director::instance().getRunningScene()->getChildByTag(GameScene::wallTag)->getPositionX(), 510);
     bool backdropFound = false;
@@ -71,8 +79,7 @@ TEST_F(GameAppTest, ATallScreenSeesANarrowerAreaWithTheBoardCentred)
 
 TEST_F(GameAppTest, TheBackgroundStopsTheFrameLoopAndTheForegroundRestartsIt)
 {
-    GameScene* game = launch(1080, 1920);
-    ASSERT_NE(game, nullptr);
+    launch(1080, 1920);
     m_app.didEnterBackground();
     EXPECT_FALSE(Director::instance().isAnimating());
     const std::uint64_t frames = Director::instance().getFrameCount();
