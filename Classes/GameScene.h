@@ -11,14 +11,18 @@
 #include <vector>
 
 namespace yb {
+class Action;
 class BitmapLabel;
 class ColorLayer;
 class CustomListener;
+class Event;
 class Menu;
 class MenuItemImage;
+class PhysicsContact;
 class PhysicsWorld;
 class Scene;
 class Sprite;
+struct Touch;
 } // namespace yb
 
 /// The layer a game is played on: the board of brick rows, the floor line
@@ -54,6 +58,61 @@ public:
     void StartGame();
     /// The ball waiting at the launch point, the aim arrow and the ball-count label.
     void InitBall();
+
+    // Aiming ----------------------------------------------------------------
+    /// Touch callbacks of the layer: began always claims the touch.
+    bool onTouchBegan(yb::Touch& touch, yb::Event& event);
+    void onTouchMoved(yb::Touch& touch, yb::Event& event);
+    void onTouchEnded(yb::Touch& touch, yb::Event& event);
+    /// Turns (or shows, or hides) the arrow from the aim origin and touch.
+    void getAngle();
+    /// The angle of the drag from `b` to `a`, in degrees (90 straight up,
+    /// smaller to the left).
+    [[nodiscard]] static double GetDegree(yb::Vec2 a, yb::Vec2 b);
+
+    // The volley -----------------------------------------------------------
+    /// Stores the angle and starts launching the balls from the launch point.
+    void StartShoot();
+    /// Launches the next ball; schedules itself until the volley is complete.
+    void SetAndShootBall();
+
+    // Contacts -------------------------------------------------------------
+    /// Every contact of the volley: bricks, pickups, walls and the floor, and
+    /// the end of the turn. Always true.
+    bool onContactBegin(yb::PhysicsContact& contact);
+
+    // Turn cycle -----------------------------------------------------------
+    /// The loss-line test after a descent; saves the board or ends the game.
+    void CheckGameOver();
+    /// Ends the game: the revive offer or the game-over dialog. `sender` is unused.
+    void GameOver(yb::Node* sender);
+    void ShowOverLayer();
+    void ShowEndLayer();
+    /// Opens the coin bonus offer when a golden brick was broken.
+    void OpenBonusLayer();
+    void ShowBonusLayer();
+    /// The revival: clears the three lowest rows and lets the player aim.
+    void ContinueGame();
+    /// A new game from scratch, keeping the best score.
+    void ResetGame();
+    /// The pause toggle.
+    void PauseGame();
+
+    // Saved board ----------------------------------------------------------
+    /// Stores the board and the game's numbers; only while playing.
+    void SaveBricksToDB();
+    /// Rebuilds the stored board.
+    void GetBricksFromDB();
+    /// The board text of the board's bricks and pickups, as SaveBricksToDB stores it.
+    [[nodiscard]] std::string boardText() const;
+
+    // New-game guide -------------------------------------------------------
+    void guide();
+    /// A cubic Bezier move from the current position to `end`, bulging by
+    /// `rise` plus cos(`tilt` degrees) times each control point's x; eased
+    /// sine in-out. Owned by the frame's pool.
+    [[nodiscard]] static yb::Action* getEaseSineInOut(
+        float duration, yb::Vec2 start, yb::Vec2 end, float rise, float tilt);
 
     /// Generates the next row at the top of the board, then descends.
     void SetBricks();
@@ -99,6 +158,17 @@ public:
     [[nodiscard]] int getItemSerial() const { return m_itemSerial; }
     [[nodiscard]] bool isReady() const { return m_ready; }
     [[nodiscard]] bool isPlaying() const { return m_playing; }
+    [[nodiscard]] bool isPaused() const { return m_paused; }
+    [[nodiscard]] bool isAiming() const { return m_aiming; }
+    [[nodiscard]] int getShootAngle() const { return m_shootAngle; }
+    [[nodiscard]] int getShotBalls() const { return m_shotBalls; }
+    [[nodiscard]] int getReturnedBalls() const { return m_returnedBalls; }
+    [[nodiscard]] int getSideBounceCount() const { return m_sideBounceCount; }
+    /// Non-owning; the game-over dialog while shown, else null.
+    [[nodiscard]] yb::Node* getOverDialog() const { return m_overDialog; }
+    /// Non-owning; the guide while shown, else null.
+    [[nodiscard]] yb::Sprite* getGuide() const { return m_guide; }
+    [[nodiscard]] yb::Sprite* getArrow() const { return m_arrow; }
     [[nodiscard]] yb::Vec2 getLaunchPoint() const { return m_launchPoint; }
     [[nodiscard]] const std::string& getBallImage() const { return m_ballImage; }
     /// Non-owning; children of this layer, null before StartGame().
