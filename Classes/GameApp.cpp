@@ -1,7 +1,7 @@
 #include "GameApp.h"
 
-#include "GameScene.h"
 #include "LFStrings.h"
+#include "MainScene.h"
 #include "RandomSource.h"
 #include "files/FileLookup.h"
 #include "platform/RuntimeConfig.h"
@@ -36,7 +36,7 @@ bool GameApp::didFinishLaunching()
     // A seeded run replays the same rows.
     RandomSource::useSeed(yb::RuntimeConfig::current().seed);
     loadAtlases();
-    director.runWithScene(GameScene::createScene());
+    director.runWithScene(MainScene::createScene());
     return true;
 }
 

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "GameTestSupport.h"
+#include "events/Event.h"
+
+#include <string>
+#include <string_view>
+
+class MainScene;
+class ShopLayer;
+
+namespace yb::test {
+
+/// A catalogue text of `count` skins, skin n priced 10·n.
+[[nodiscard]] std::string catalogueOf(int count);
+
+/// The menus on the headless engine: GameTest's set-up, the menu as the
+/// running scene, taps on nodes, a catalogue of the test's own, and the
+/// facade's process-wide flags cleared after each test.
+class MenuTest : public GameTest {
+protected:
+    void TearDown() override;
+
+    /// A new menu scene, running. Returns its menu layer (owned by the scene).
+    MainScene* runMenu();
+    /// The menu layer of the running scene, or null.
+    [[nodiscard]] static MainScene* runningMenu();
+
+    /// A touch that begins and ends on the centre of `node`.
+    static void tap(const Node& node);
+    static void touch(TouchPhase phase, Vec2 location);
+    [[nodiscard]] static Vec2 centreOf(const Node& node);
+
+    /// The first child of `parent` of type T, or null. Non-owning.
+    template <typename T> [[nodiscard]] static T* childOf(const Node& parent)
+    {
+        for (Node* child : parent.getChildren()) {
+            if (auto* found = dynamic_cast<T*>(child)) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+
+    /// Makes `json` the catalogue "BallSkins.json" the shop reads.
+    void useCatalogue(const std::string& json);
+
+    /// Host commands with this name and argument.
+    [[nodiscard]] int countCommands(std::string_view name, std::string_view argument);
+    /// The video the host says is ready, then a touch on `button` that plays
+    /// it, then the host's answer that it was watched to the end.
+    void watchVideoThrough(const Node& button);
+
+private:
+    TempDir m_files;
+};
+
+} // namespace yb::test
