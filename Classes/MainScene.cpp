@@ -5,6 +5,7 @@
 #include "LFStrings.h"
 #include "LoadingLayer.h"
 #include "MenuWidgets.h"
+#include "RankLayer.h"
 #include "SDKManager.h"
 #include "ServerAddresses.h"
 #include "SettingsKeys.h"
@@ -42,6 +43,7 @@ constexpr const char* sharePicturePath = "/vantu/quibbleton/share.png";
 /// The top line of the menu, below the screen's top edge.
 constexpr float topOffset = 106;
 constexpr int dialogZ = 100;
+constexpr int rankZ = 10;
 constexpr int sisterGamePlace = 1;
 constexpr int sisterGameClickEvent = 1;
 constexpr float sisterGameScale = 0.8f;
@@ -473,6 +475,9 @@ void MainScene::onFBlikebtn()
 void MainScene::onRank()
 {
     menus::playClick();
+    if (RankLayer* rank = RankLayer::create()) {
+        addChild(rank, rankZ);
+    }
     yb::log("rankbutton");
 }
 
