@@ -93,6 +93,11 @@ struct OpacityCase {
     int shown;
 };
 
+void PrintTo(const OpacityCase& given, std::ostream* out)
+{
+    *out << given.requested << " gives " << given.shown;
+}
+
 class CoverOpacityTest : public DialogTest, public ::testing::WithParamInterface<OpacityCase> { };
 
 TEST_P(CoverOpacityTest, TheCoverTakesTheLowEightBits)
@@ -164,9 +169,9 @@ TEST_F(LoadingLayerTest, SuccessSlidesItsPictureThroughAndLeavesAfterOnePointFou
     EXPECT_EQ(m_busy->getSuccessPicture()->getPosition(), Vec2(621, 1104));
     stepFrames(53);
     EXPECT_TRUE(isShown()) << "still there before 1.4 s";
+    EXPECT_EQ(m_busy->getFailurePicture()->getPosition(), Vec2(621, 2308)) << "the failure picture stays out of sight";
     stepFrames(2);
     EXPECT_FALSE(isShown());
-    EXPECT_EQ(m_busy->getFailurePicture()->getPosition(), Vec2(621, 2308)) << "the failure picture stays out of sight";
 }
 
 TEST_F(LoadingLayerTest, FailureSlidesTheOtherPictureAndLeavesTheScreenTouchable)

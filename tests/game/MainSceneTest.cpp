@@ -219,6 +219,11 @@ struct HandlerCase {
     bool opensSkinShop;
 };
 
+void PrintTo(const HandlerCase& handler, std::ostream* out)
+{
+    *out << handler.name;
+}
+
 class MenuHandlerTest : public MainSceneTest, public ::testing::WithParamInterface<HandlerCase> { };
 
 TEST_P(MenuHandlerTest, ATapClicksActsAndLogs)

@@ -395,6 +395,11 @@ struct CatalogueCase {
     const char* logged;
 };
 
+void PrintTo(const CatalogueCase& given, std::ostream* out)
+{
+    *out << given.name;
+}
+
 class CatalogueTest : public MenuTest, public ::testing::WithParamInterface<CatalogueCase> { };
 
 TEST_P(CatalogueTest, WhatTheCatalogueLacksBecomesEmptyCells)
