@@ -106,15 +106,20 @@ void Brick::playParticle()
     if (board == nullptr) {
         return;
     }
+    explodeAt(*board, getPosition());
+    // The brick stays valid until the frame ends: the caller may still use it.
+    removeFromParent(true);
+}
+
+void Brick::explodeAt(yb::Node& board, yb::Vec2 position)
+{
     yb::ParticleSystem* explosion = yb::ParticleSystem::create("particle_explosion.plist");
     if (explosion != nullptr) {
         explosion->setBlendAdditive(false);
         explosion->setAutoRemoveOnFinish(true);
-        explosion->setPosition(getPosition());
-        board->addChild(explosion, 2);
+        explosion->setPosition(position);
+        board.addChild(explosion, 2);
     }
-    // The brick stays valid until the frame ends: the caller may still use it.
-    removeFromParent(true);
 }
 
 yb::Color3B Brick::tintFor(int startCount, int count)

@@ -46,6 +46,8 @@ public:
     void setColorBrick(yb::Node* sender, int value);
     /// Breaks the brick: the explosion on the board and the brick leaves it.
     void playParticle();
+    /// The explosion of a breaking brick at `position` on `board` (which owns it).
+    static void explodeAt(yb::Node& board, yb::Vec2 position);
 
     /// The tint of a non-golden brick that started at `startCount` and has
     /// `count` left, computed in 32-bit floats band by band.

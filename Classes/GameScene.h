@@ -23,7 +23,11 @@ class PhysicsWorld;
 class Scene;
 class Sprite;
 struct Touch;
+enum class KeyCode;
 } // namespace yb
+
+class Brick;
+class Item;
 
 /// The layer a game is played on: the board of brick rows, the floor line
 /// the volleys start from, the walls, and the head-up display (stage, best
@@ -197,6 +201,8 @@ private:
     void readStoredGame();
     void addBoardAndBackground();
     void addPauseMenu();
+    /// Fires the volley that was in flight when the program last stopped.
+    void resumeInterruptedVolley();
 
     // HUD, built by StartGame.
     void addBoardBackdrop();
@@ -219,13 +225,68 @@ private:
     // The row generator.
     /// The centre of column `column` of a new row, in board coordinates.
     [[nodiscard]] yb::Vec2 newCellCentre(int column) const;
-    void addPickup(const char* picture, int type, yb::Vec2 centre);
+    void addPickup(const char* picture, int type, yb::Vec2 centre) { addPickup(picture, type, centre, 2); }
     /// An ordinary cell: a brick, or blank by the draw.
     void fillBrickCell(yb::Vec2 centre);
-    /// False when the picture is missing and no brick was made.
-    bool addBrick(const char* picture, int type, int count, yb::Vec2 centre);
+    /// The pickup added to the board (non-owning), or null when its picture is missing.
+    Item* addPickup(const char* picture, int type, yb::Vec2 centre, int z);
+    /// The brick added to the board (non-owning), or null when its picture is missing.
+    Brick* addBrick(const char* picture, int type, int count, yb::Vec2 centre);
     /// One hit on every brick of the board for which `onLine` holds.
     void hitBricks(const std::function<bool(const yb::Node&)>& onLine);
+
+    /// `sprite`, or an empty sprite in place of a missing picture. Owned by the frame's pool.
+    [[nodiscard]] static yb::Sprite* spriteOrEmpty(yb::Sprite* sprite);
+    /// Touch, contact and key listeners, following this layer.
+    void addPlayListeners();
+
+    // Aiming, shared by the touches and the keys.
+    [[nodiscard]] bool canAimAt(yb::Vec2 point) const;
+    void beginAim(yb::Vec2 point);
+    void moveAim(yb::Vec2 point);
+    void releaseAim(yb::Vec2 point);
+    void removeGuide();
+    void onKeyPressed(yb::KeyCode key);
+    /// Turns the keyboard's aim by `degrees` from the launch point.
+    void turnKeyboardAim(int degrees);
+
+    // The volley.
+    /// A ball of the volley at the shoot position, with its body; owned by the frame's pool.
+    [[nodiscard]] yb::Sprite* createBall(int tag);
+    /// Sets the ball's velocity to the ball speed at `degrees` (90 straight up).
+    void setBallDirection(yb::Sprite& ball, int degrees) const;
+
+    // Contacts.
+    void ballHitsBrick(yb::Node& brick);
+    /// A golden brick's coin, thrown from `from` (layer coordinates) to the floor.
+    void throwCoin(yb::Vec2 from);
+    void ballTakesPickup(yb::Node& ball, yb::Node& item);
+    void dropExtraBall(yb::Vec2 from);
+    void showCoinGain(yb::Vec2 at);
+    /// A flash of `picture` at `at` on `parent`, gone after 0.1 s.
+    static void flashLaser(const char* picture, yb::Vec2 at, yb::Node& parent);
+    void ballHitsWall(yb::Node& ball);
+    /// Counts crossings between the side walls; drops a random bounce after the eighth.
+    void preventStall(yb::Vec2 at);
+    void landBall(yb::Node& ball, yb::Vec2 launchPoint);
+    void endTurn();
+    void removeUsedItems();
+    void showNewBalls();
+    /// Each effect flies to the launch point with the recovery sound and goes.
+    void recallEffects(std::vector<yb::RefPtr<yb::Sprite>>& effects);
+    [[nodiscard]] yb::Vec2 boardToLayer(yb::Vec2 onBoard) const;
+
+    // Turn cycle.
+    /// Adds a dialog (retained by this layer) over the game at (0, 0).
+    void addDialog(yb::Node* dialog);
+    /// A dialog lies over the game.
+    [[nodiscard]] bool hasDialog() const;
+    void clearLowestRows();
+    /// Puts the bodies of this layer's children to rest, or wakes them.
+    void restBodies(bool resting);
+
+    // Saved board.
+    void restoreRecord(int kind, int count, yb::Vec2 position);
 
     // Fields, in the order the game's other parts rely on.
     yb::Size m_visibleSize;
@@ -289,4 +350,7 @@ private:
     yb::Sprite* m_guide = nullptr;
     /// The scene's; lives as long as the scene.
     yb::PhysicsWorld* m_physicsWorld = nullptr;
+    // The keyboard's aim, in whole degrees, while the arrow keys aim.
+    int m_keyboardAngle = 90;
+    bool m_keyboardAiming = false;
 };

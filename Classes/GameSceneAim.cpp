@@ -1,0 +1,195 @@
+// Aiming: the touch callbacks, the arrow and the angle of the drag, and the
+// keyboard's way to the same aim and release.
+#include "GameScene.h"
+#include "actions/Actions.h"
+#include "events/Event.h"
+#include "events/EventDispatcher.h"
+#include "events/EventListener.h"
+#include "physics/PhysicsContactListener.h"
+#include "render/Sprite.h"
+#include "scene/Director.h"
+
+#include <algorithm>
+#include <cmath>
+
+using yb::Vec2;
+
+namespace {
+
+/// Touches at or above this distance below the top edge do not aim.
+constexpr float topBand = 209;
+/// Shorter drags show no arrow.
+constexpr double deadZone = 40;
+constexpr int lowestAngle = 15;
+constexpr int highestAngle = 165;
+constexpr float arrowTurnTime = 0.2f;
+
+/// Degrees one press of a side arrow key turns the keyboard aim.
+constexpr int keyTurnStep = 2;
+/// How far from the launch point the keyboard's aim point lies.
+constexpr float keyAimReach = 300;
+
+int clampAngle(double degrees)
+{
+    const int angle = static_cast<int>(degrees);
+    if (angle <= lowestAngle - 1) {
+        return lowestAngle;
+    }
+    return angle > highestAngle ? highestAngle : angle;
+}
+
+} // namespace
+
+void GameScene::addPlayListeners()
+{
+    yb::EventDispatcher& dispatcher = yb::Director::instance().getEventDispatcher();
+    yb::TouchListener* touches = yb::TouchListener::create();
+    touches->onBegan = [this](yb::Touch& touch, yb::Event& event) { return onTouchBegan(touch, event); };
+    touches->onMoved = [this](yb::Touch& touch, yb::Event& event) { onTouchMoved(touch, event); };
+    touches->onEnded = [this](yb::Touch& touch, yb::Event& event) { onTouchEnded(touch, event); };
+    dispatcher.addListenerWithSceneGraphPriority(touches, this);
+
+    yb::PhysicsContactListener* contacts = yb::PhysicsContactListener::create();
+    contacts->onContactBegin = [this](yb::PhysicsContact& contact) { return onContactBegin(contact); };
+    dispatcher.addListenerWithSceneGraphPriority(contacts, this);
+
+    yb::KeyListener* keys = yb::KeyListener::create();
+    keys->onPressed = [this](yb::KeyCode key, yb::Event&) { onKeyPressed(key); };
+    dispatcher.addListenerWithSceneGraphPriority(keys, this);
+}
+
+bool GameScene::canAimAt(Vec2 point) const
+{
+    return m_ready && !m_paused && point.y < m_visibleSize.height - topBand;
+}
+
+void GameScene::removeGuide()
+{
+    if (m_guide != nullptr) {
+        m_guide->removeFromParent(true);
+        m_guide = nullptr;
+    }
+}
+
+bool GameScene::onTouchBegan(yb::Touch& touch, yb::Event&)
+{
+    removeGuide();
+    m_keyboardAiming = false;
+    beginAim(convertToNodeSpace(touch.getLocation()));
+    return true;
+}
+
+void GameScene::onTouchMoved(yb::Touch& touch, yb::Event&)
+{
+    moveAim(convertToNodeSpace(touch.getLocation()));
+}
+
+void GameScene::onTouchEnded(yb::Touch& touch, yb::Event&)
+{
+    releaseAim(convertToNodeSpace(touch.getLocation()));
+}
+
+void GameScene::beginAim(Vec2 point)
+{
+    if (canAimAt(point)) {
+        m_aimOrigin = m_launchPoint;
+        m_aimTouch = point;
+        getAngle();
+    }
+}
+
+void GameScene::moveAim(Vec2 point)
+{
+    if (canAimAt(point)) {
+        m_aimTouch = point;
+        getAngle();
+    }
+}
+
+void GameScene::releaseAim(Vec2 point)
+{
+    if (!canAimAt(point) || !m_aiming) {
+        return;
+    }
+    m_ready = false;
+    m_aiming = false;
+    m_arrow->runAction(yb::actions::scaleTo(arrowTurnTime, 0));
+    m_helpLine->setScale(0);
+    // The last accepted point, not the release point.
+    m_shootAngle = clampAngle(GetDegree(m_aimTouch, m_aimOrigin));
+    StartShoot();
+}
+
+void GameScene::getAngle()
+{
+    const double dx = static_cast<double>(m_aimTouch.x) - m_aimOrigin.x;
+    const double dy = static_cast<double>(m_aimTouch.y) - m_aimOrigin.y;
+    const double distance = std::sqrt(dx * dx + dy * dy);
+    if (distance > deadZone && m_aimTouch.y > m_aimOrigin.y) {
+        if (!m_aiming) {
+            m_arrow->runAction(yb::actions::scaleTo(arrowTurnTime, 1.0f));
+            m_aiming = true;
+        }
+        const int angle = clampAngle(GetDegree(m_aimTouch, m_aimOrigin));
+        m_helpLine->setScale(1);
+        m_arrow->setRotation(static_cast<float>(angle));
+    } else if (m_aiming) {
+        m_arrow->runAction(yb::actions::scaleTo(arrowTurnTime, 0));
+        m_aiming = false;
+        m_helpLine->setScale(0);
+    }
+}
+
+double GameScene::GetDegree(Vec2 a, Vec2 b)
+{
+    // The precisions are part of the result: the angle is truncated to whole
+    // degrees, and a different rounding moves a few drags by one degree.
+    const float radians = std::atan2(a.y - b.y, b.x - a.x);
+    const float scaled = radians * 180.0f;
+    return static_cast<double>(scaled) / 3.1415926535;
+}
+
+void GameScene::onKeyPressed(yb::KeyCode key)
+{
+    switch (key) {
+    case yb::KeyCode::Left:
+        turnKeyboardAim(-keyTurnStep);
+        break;
+    case yb::KeyCode::Right:
+        turnKeyboardAim(keyTurnStep);
+        break;
+    case yb::KeyCode::Up:
+        turnKeyboardAim(90 - m_keyboardAngle);
+        break;
+    case yb::KeyCode::Space:
+    case yb::KeyCode::Enter:
+        if (m_keyboardAiming) {
+            m_keyboardAiming = false;
+            releaseAim(m_aimTouch);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void GameScene::turnKeyboardAim(int degrees)
+{
+    removeGuide();
+    if (!m_keyboardAiming) {
+        // A key aim starts straight up, or where the last touch aim pointed.
+        m_keyboardAngle = m_aiming ? static_cast<int>(m_arrow->getRotation()) : 90;
+    }
+    m_keyboardAngle = std::clamp(m_keyboardAngle + degrees, lowestAngle, highestAngle);
+    // Half a degree into the wanted whole degree, so that the truncation of
+    // the drag's angle gives exactly it.
+    const double radians = (m_keyboardAngle + 0.5) * 3.14159265358979 / 180;
+    const Vec2 point(m_launchPoint.x - keyAimReach * static_cast<float>(std::cos(radians)),
+        m_launchPoint.y + keyAimReach * static_cast<float>(std::sin(radians)));
+    if (!m_keyboardAiming) {
+        beginAim(point);
+    } else {
+        moveAim(point);
+    }
+    m_keyboardAiming = m_aiming;
+}

@@ -1,0 +1,289 @@
+// Contacts of the volley: balls on bricks, through pickups, on the walls and
+// the floor, and the end of the turn when the last ball is down.
+#include "Brick.h"
+#include "GameScene.h"
+#include "Item.h"
+#include "RandomSource.h"
+#include "actions/Actions.h"
+#include "base/Log.h"
+#include "physics/PhysicsBody.h"
+#include "physics/PhysicsContact.h"
+#include "render/Sprite.h"
+#include "sound/SoundEngine.h"
+#include "text/BitmapLabel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace actions = yb::actions;
+using yb::Vec2;
+
+namespace {
+
+constexpr int lastBallTag = 9999;
+/// Balls stuck between the side walls get a random bounce after this many crossings.
+constexpr int stallCrossings = 7;
+/// Wall contacts this close in height and this close to mirror images count as a crossing.
+constexpr float crossingHeight = 50;
+constexpr float crossingMirror = 20;
+/// Balls fly back to the launch point in this time.
+constexpr float recallTime = 0.2f;
+constexpr const char* recallSound = "music/recoveryball.mp3";
+
+bool isBall(int tag)
+{
+    return tag >= 0 && tag <= lastBallTag;
+}
+
+/// Whole seconds of a fall from `y` to `floor` at 600 units a second.
+float fallTime(float y, float floor)
+{
+    return static_cast<float>(static_cast<int>((y - floor) / 600));
+}
+
+} // namespace
+
+bool GameScene::onContactBegin(yb::PhysicsContact& contact)
+{
+    yb::Node* a = contact.getNodeA();
+    yb::Node* b = contact.getNodeB();
+    if (a == nullptr || b == nullptr) {
+        return true;
+    }
+    yb::Node& low = a->getTag() > b->getTag() ? *b : *a;
+    yb::Node& high = a->getTag() > b->getTag() ? *a : *b;
+    const int lowTag = low.getTag();
+    const int highTag = high.getTag();
+    if (isBall(lowTag) && highTag >= firstBrickTag && highTag <= lastBrickTag) {
+        ballHitsBrick(high);
+    } else if (isBall(lowTag) && highTag >= firstItemTag) {
+        ballTakesPickup(low, high);
+    } else if (lowTag == wallTag && highTag <= lastBallTag) {
+        ballHitsWall(high);
+    }
+    if (m_returnedBalls == m_ballCount && !m_ready && !m_paused && m_playing) {
+        endTurn();
+    }
+    return true;
+}
+
+void GameScene::ballHitsBrick(yb::Node& node)
+{
+    auto* brick = dynamic_cast<Brick*>(&node);
+    if (brick == nullptr) {
+        return;
+    }
+    if (brick->getType() == Brick::typeGolden) {
+        yb::log("hit golden brick!!!");
+        throwCoin(boardToLayer(brick->getPosition()));
+    }
+    m_sideBounceCount = 0;
+    brick->SetDopingCount(m_dopingCount);
+    brick->disCount(m_stage, 1);
+}
+
+void GameScene::throwCoin(Vec2 from)
+{
+    yb::Sprite* coin = spriteOrEmpty(yb::Sprite::create("ui/p_coin.png"));
+    coin->setPosition(from);
+    addChild(coin, 2);
+    const int k = static_cast<int>(RandomSource::drawMod(10));
+    const int side = RandomSource::draw() % 2 == 1 ? -1 : 1;
+    const int dx = 20 * k * side;
+    const float height = coin->getContentSize().height;
+    const float time = fallTime(from.y, floorLine() + height / 2);
+    float targetX = from.x + static_cast<float>(dx);
+    if (targetX < 0) {
+        targetX += 150;
+    }
+    coin->runAction(actions::sequence({
+        actions::easeSineOut(actions::moveBy(0.5f, Vec2(static_cast<float>(dx / 2), 200))),
+        actions::easeSineIn(actions::moveTo(time, Vec2(targetX, floorLine() - 10 + height / 2))),
+    }));
+    m_coinEffects.emplace_back(coin);
+}
+
+void GameScene::ballTakesPickup(yb::Node& ball, yb::Node& node)
+{
+    auto* item = dynamic_cast<Item*>(&node);
+    if (item == nullptr) {
+        return;
+    }
+    const Vec2 onLayer = boardToLayer(item->getPosition());
+    switch (item->getType()) {
+    case Item::typeExtraBall:
+        dropExtraBall(onLayer);
+        break;
+    case Item::typeCoin:
+        showCoinGain(onLayer);
+        break;
+    case Item::typeRandomBounce:
+        if (auto* sprite = dynamic_cast<yb::Sprite*>(&ball)) {
+            setBallDirection(*sprite, static_cast<int>(RandomSource::drawMod(180)));
+        }
+        m_usedItems.emplace_back(item);
+        break;
+    case Item::typeLaserH:
+        flashLaser("ui/laser_h.png", Vec2(m_visibleSize.width / 2, item->getPositionY()), *this);
+        m_usedItems.emplace_back(item);
+        break;
+    case Item::typeLaserV:
+        flashLaser("ui/laser_v.png", Vec2(item->getPositionX(), m_visibleSize.height / 2 + 100), *m_board);
+        m_usedItems.emplace_back(item);
+        break;
+    default:
+        break;
+    }
+    item->getItem();
+}
+
+void GameScene::dropExtraBall(Vec2 from)
+{
+    yb::Sprite* ball = spriteOrEmpty(yb::Sprite::create("balls/ball_2.png"));
+    ball->setPosition(from);
+    addChild(ball, 2);
+    const float rest = floorLine() + ball->getContentSize().height / 2;
+    ball->runAction(actions::sequence({
+        actions::easeSineOut(actions::moveBy(0.5f, Vec2(0, 200))),
+        actions::easeSineIn(actions::moveTo(fallTime(from.y, rest), Vec2(from.x, rest))),
+    }));
+    m_ballEffects.emplace_back(ball);
+}
+
+void GameScene::showCoinGain(Vec2 at)
+{
+    yb::BitmapLabel* label = yb::BitmapLabel::create("+1", hudFont, yb::TextHAlignment::Center);
+    label->setAnchorPoint(Vec2(0.5f, 0.5f));
+    label->setScale(0.6f);
+    label->setColor(yb::Color3B(255, 255, 0));
+    label->setPosition(at);
+    addChild(label, 2);
+    label->runAction(actions::sequence({
+        actions::spawn({ actions::moveBy(0.5f, Vec2(0, 30)), actions::fadeOut(0.5f) }),
+        actions::removeSelf(),
+    }));
+}
+
+void GameScene::flashLaser(const char* picture, Vec2 at, yb::Node& parent)
+{
+    yb::Sprite* flash = spriteOrEmpty(yb::Sprite::create(picture));
+    flash->setPosition(at);
+    flash->setScale(0, 1);
+    parent.addChild(flash, 2);
+    flash->runAction(
+        actions::sequence({ actions::scaleTo(0.05f, 1, 1), actions::fadeOut(0.05f), actions::removeSelf() }));
+}
+
+void GameScene::ballHitsWall(yb::Node& ball)
+{
+    yb::PhysicsBody* body = ball.getPhysicsBody();
+    const Vec2 at = body != nullptr ? body->getPosition() : ball.getPosition();
+    preventStall(at);
+    const float rest = floorLine() + ball.getContentSize().height / 2;
+    if (at.y < rest) {
+        landBall(ball, Vec2(at.x, rest));
+    }
+    if (body != nullptr) {
+        m_lastWallHit = at;
+    }
+}
+
+void GameScene::preventStall(Vec2 at)
+{
+    const float mirrored = m_lastWallHit.x + at.x;
+    if (at.y <= m_bottomSpace / 2 + 130 || std::abs(m_lastWallHit.y - at.y) >= crossingHeight
+        || mirrored < m_visibleSize.width - crossingMirror || mirrored > m_visibleSize.width + crossingMirror) {
+        return;
+    }
+    if (++m_sideBounceCount <= stallCrossings) {
+        return;
+    }
+    // The board's centre at the ball's height, which every crossing passes.
+    addPickup("ui/item_3.png", Item::typeRandomBounce, Vec2(playfieldWidth / 2, at.y));
+    m_sideBounceCount = 0;
+}
+
+void GameScene::landBall(yb::Node& ball, Vec2 launchPoint)
+{
+    const auto inFlight = std::find_if(m_ballsInFlight.begin(), m_ballsInFlight.end(),
+        [&ball](const yb::RefPtr<yb::Sprite>& flying) { return flying->getTag() == ball.getTag(); });
+    if (inFlight == m_ballsInFlight.end()) {
+        return;
+    }
+    const yb::RefPtr<yb::Sprite> landed = *inFlight;
+    m_ballsInFlight.erase(inFlight);
+    ++m_returnedBalls;
+    if (yb::PhysicsBody* body = landed->getPhysicsBody()) {
+        body->setVelocity(Vec2(0, 0));
+        body->removeFromWorld();
+    }
+    if (m_returnedBalls != 1) {
+        landed->runAction(actions::sequence({ actions::moveTo(recallTime, m_launchPoint), actions::removeSelf() }));
+        return;
+    }
+    // The first ball down fixes where the next volley starts.
+    m_landedBallTag = landed->getTag();
+    m_launchPoint = launchPoint;
+    m_landedBall = spriteOrEmpty(yb::Sprite::createWithSpriteFrameName(m_ballImage));
+    m_landedBall->setPosition(m_launchPoint);
+    m_landedBall->setTag(m_landedBallTag);
+    addChild(m_landedBall, 2);
+    m_arrow->setPosition(m_launchPoint);
+    m_helpLine->setOpacity(100);
+    landed->removeFromParent(true);
+}
+
+void GameScene::endTurn()
+{
+    m_ready = true;
+    SetBricks();
+    removeUsedItems();
+    if (m_newBalls > 0) {
+        showNewBalls();
+    }
+    recallEffects(m_ballEffects);
+}
+
+void GameScene::removeUsedItems()
+{
+    for (const yb::RefPtr<yb::Node>& item : m_usedItems) {
+        if (item->getParent() == m_board) {
+            m_board->removeChild(item.get(), true);
+        }
+    }
+    m_usedItems.clear();
+}
+
+void GameScene::showNewBalls()
+{
+    yb::BitmapLabel* label
+        = yb::BitmapLabel::create("+" + IntToString(m_newBalls), hudFont, yb::TextHAlignment::Center);
+    label->setAnchorPoint(Vec2(0.5f, 0.5f));
+    label->setScale(0.6f);
+    label->setColor(yb::Color3B(41, 192, 36));
+    label->setPosition(m_launchPoint);
+    label->setOpacity(0);
+    addChild(label, 2);
+    label->runAction(actions::sequence({
+        actions::delay(0.2f),
+        actions::fadeIn(0.1f),
+        actions::moveBy(0.5f, Vec2(0, 100)),
+        actions::removeSelf(),
+    }));
+}
+
+void GameScene::recallEffects(std::vector<yb::RefPtr<yb::Sprite>>& effects)
+{
+    for (const yb::RefPtr<yb::Sprite>& effect : effects) {
+        yb::SoundEngine::instance().playEffect(recallSound, false, 1.0f, 0.0f, 1.0f);
+        effect->stopAllActions();
+        effect->runAction(actions::sequence({ actions::moveTo(recallTime, m_launchPoint), actions::removeSelf() }));
+    }
+    effects.clear();
+}
+
+Vec2 GameScene::boardToLayer(Vec2 onBoard) const
+{
+    return Vec2(onBoard.x + (m_visibleSize.width - playfieldWidth) / 2, onBoard.y);
+}

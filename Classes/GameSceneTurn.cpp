@@ -1,0 +1,195 @@
+// The turn cycle: the loss-line test after each descent, the end of a game
+// with the revive offer or the game-over dialog, the revival, the coin bonus
+// offer, pause and replay.
+#include "BonusLayer.h"
+#include "Brick.h"
+#include "EndLayer.h"
+#include "GameScene.h"
+#include "OverLayer.h"
+#include "PauseLayer.h"
+#include "SDKManager.h"
+#include "SettingsKeys.h"
+#include "base/Log.h"
+#include "physics/PhysicsBody.h"
+#include "scene/Director.h"
+#include "scene/Scene.h"
+#include "settings/SettingsStore.h"
+#include "sound/SoundEngine.h"
+#include "ui/Menu.h"
+
+namespace {
+
+/// A brick centre below this line ends the game.
+constexpr float lossLine = 600;
+/// The revival clears what lies below these.
+constexpr float clearedRowsTop = 1000;
+constexpr int clearedRows = 3;
+constexpr int dialogZ = 100;
+
+} // namespace
+
+void GameScene::CheckGameOver()
+{
+    for (yb::Node* child : m_board->getChildren()) {
+        if (child->getPositionY() >= lossLine || child->getTag() < firstBrickTag) {
+            continue;
+        }
+        if (child->getTag() <= lastBrickTag) {
+            m_playing = false;
+            GameOver(nullptr);
+            break;
+        }
+        // Pickups that reach the line vanish without consequence.
+        m_usedItems.emplace_back(child);
+    }
+    removeUsedItems();
+    if (m_playing) {
+        SaveBricksToDB();
+    }
+    if (SDKManager::isHaveVideo) {
+        yb::log("getHasGoldenBrick!!!!%d", m_hasGoldenBrick);
+        OpenBonusLayer();
+    }
+}
+
+void GameScene::GameOver(yb::Node*)
+{
+    m_ready = false;
+    yb::SettingsStore& store = yb::SettingsStore::current();
+    store.setInt(keys::isOver, 1);
+    store.setInt(keys::topPoint, m_topPoint);
+    store.flush();
+    // One revival a game, and only while a video can pay for it.
+    if (store.getInt(keys::connect, 0) <= 0 && SDKManager::isHaveVideo) {
+        ShowEndLayer();
+    } else {
+        ShowOverLayer();
+    }
+    recallEffects(m_coinEffects);
+}
+
+void GameScene::ShowOverLayer()
+{
+    m_pauseMenu->setEnabled(false);
+    OverLayer* dialog = OverLayer::create(m_stage);
+    if (dialog == nullptr) {
+        return;
+    }
+    m_overDialog = dialog;
+    addDialog(dialog);
+}
+
+void GameScene::ShowEndLayer()
+{
+    m_pauseMenu->setEnabled(false);
+    if (EndLayer* dialog = EndLayer::create(m_stage)) {
+        addDialog(dialog);
+    }
+}
+
+void GameScene::OpenBonusLayer()
+{
+    const int isOver = yb::SettingsStore::current().getInt(keys::isOver, 0);
+    if (m_hasGoldenBrick != 1 || isOver > 0) {
+        return;
+    }
+    yb::log("OpenBonusLayer!!!!");
+    recallEffects(m_coinEffects);
+    ShowBonusLayer();
+}
+
+void GameScene::ShowBonusLayer()
+{
+    if (BonusLayer* dialog = BonusLayer::create()) {
+        addDialog(dialog);
+    }
+}
+
+void GameScene::addDialog(yb::Node* dialog)
+{
+    dialog->setPosition(0, 0);
+    addChild(dialog, dialogZ);
+}
+
+bool GameScene::hasDialog() const
+{
+    const std::vector<yb::Node*>& children = getChildren();
+    return !children.empty() && children.back()->getLocalZOrder() >= dialogZ;
+}
+
+void GameScene::ContinueGame()
+{
+    yb::SettingsStore& store = yb::SettingsStore::current();
+    store.setInt(keys::isOver, 0);
+    store.flush();
+    m_pauseMenu->setEnabled(true);
+    if (m_overDialog != nullptr) {
+        m_overDialog->removeFromParent(true);
+        m_overDialog = nullptr;
+    }
+    m_playing = true;
+    if (m_returnedBalls == m_ballCount - m_newBalls) {
+        m_ready = true;
+    }
+    clearLowestRows();
+    SaveBricksToDB();
+}
+
+void GameScene::clearLowestRows()
+{
+    const float rowsTop = floorLine() + cellPitch() * clearedRows;
+    // Taken first: each explodes once and leaves the board.
+    std::vector<yb::RefPtr<yb::Node>> cleared;
+    for (yb::Node* child : m_board->getChildren()) {
+        const yb::PhysicsBody* body = child->getPhysicsBody();
+        const float bodyY = body != nullptr ? body->getPosition().y : child->getPositionY();
+        if (child->getTag() >= firstBrickTag && child->getPositionY() < clearedRowsTop && bodyY < rowsTop) {
+            cleared.emplace_back(child);
+        }
+    }
+    for (const yb::RefPtr<yb::Node>& node : cleared) {
+        if (auto* brick = dynamic_cast<Brick*>(node.get())) {
+            brick->playParticle();
+        } else {
+            Brick::explodeAt(*m_board, node->getPosition());
+            node->removeFromParent(true);
+        }
+    }
+}
+
+void GameScene::ResetGame()
+{
+    yb::Director& director = yb::Director::instance();
+    director.resume();
+    clearStoredGame(m_topPoint);
+    director.replaceScene(createScene());
+}
+
+void GameScene::PauseGame()
+{
+    yb::SoundEngine::instance().playEffect("music/button.wav", false, 1.0f, 0.0f, 1.0f);
+    yb::Director& director = yb::Director::instance();
+    if (!m_paused) {
+        m_paused = true;
+        director.pause();
+        restBodies(true);
+        m_pauseMenu->setEnabled(false);
+        if (PauseLayer* dialog = PauseLayer::create()) {
+            addDialog(dialog);
+        }
+        return;
+    }
+    m_paused = false;
+    m_pauseMenu->setEnabled(true);
+    director.resume();
+    restBodies(false);
+}
+
+void GameScene::restBodies(bool resting)
+{
+    for (yb::Node* child : getChildren()) {
+        if (yb::PhysicsBody* body = child->getPhysicsBody()) {
+            body->setResting(resting);
+        }
+    }
+}

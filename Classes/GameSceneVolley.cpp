@@ -1,0 +1,98 @@
+// The volley: every ball of the player leaves the launch point, one every
+// 0.07 s, in the aimed direction.
+#include "GameScene.h"
+#include "SettingsKeys.h"
+#include "actions/Actions.h"
+#include "physics/PhysicsBody.h"
+#include "render/Sprite.h"
+#include "settings/SettingsStore.h"
+#include "text/BitmapLabel.h"
+
+#include <cmath>
+
+using yb::Vec2;
+
+namespace {
+
+constexpr float launchInterval = 0.07f;
+/// Balls report contacts with pickups and bounce off walls and bricks.
+constexpr std::uint32_t ballCategory = 8;
+constexpr std::uint32_t ballContactTest = 2;
+constexpr std::uint32_t ballCollision = 1;
+
+} // namespace
+
+void GameScene::StartShoot()
+{
+    // A volley interrupted by the end of the program is fired again at the next start.
+    yb::SettingsStore& store = yb::SettingsStore::current();
+    store.setInt(keys::gameAngle, m_shootAngle);
+    store.flush();
+
+    m_shotMarker = spriteOrEmpty(yb::Sprite::createWithSpriteFrameName(m_ballImage));
+    m_shotMarker->setPosition(m_launchPoint);
+    addChild(m_shotMarker, 0);
+    removeChildByTag(m_landedBallTag, true);
+
+    m_returnedBalls = 0;
+    m_ballsInFlight.clear();
+    m_shotBalls = 0;
+    m_sideBounceCount = 0;
+    m_shootPosition = m_launchPoint;
+    m_lastWallHit = Vec2(0, 0);
+    m_newBalls = 0;
+    m_landedBallTag = 0;
+    SetAndShootBall();
+}
+
+void GameScene::SetAndShootBall()
+{
+    ++m_shotBalls;
+    m_ballCountLabel->setString(ballCountText(m_ballCount - m_shotBalls));
+
+    yb::Sprite* ball = createBall(m_shotBalls);
+    addChild(ball, 5);
+    m_ballsInFlight.emplace_back(ball);
+    setBallDirection(*ball, m_shootAngle);
+
+    if (m_shotBalls >= m_ballCount) {
+        if (m_shotMarker != nullptr) {
+            m_shotMarker->removeFromParent(true);
+            m_shotMarker = nullptr;
+        }
+        // Squashed flat until the next row brings it back.
+        m_ballCountLabel->runAction(yb::actions::scaleTo(0.3f, 0.6f, 0));
+        return;
+    }
+    runAction(yb::actions::sequence(
+        { yb::actions::delay(launchInterval), yb::actions::call([this]() { SetAndShootBall(); }) }));
+}
+
+yb::Sprite* GameScene::createBall(int tag)
+{
+    yb::Sprite* ball = spriteOrEmpty(yb::Sprite::createWithSpriteFrameName(m_ballImage));
+    ball->setAnchorPoint(Vec2(0.5f, 0));
+    ball->setPosition(m_shootPosition);
+    ball->setTag(tag);
+    yb::PhysicsBody* body
+        = yb::PhysicsBody::createCircle(ball->getContentSize().width / 2, yb::PhysicsMaterial { 1, 1, 0 });
+    if (body != nullptr) {
+        body->setGravityEnable(false);
+        body->setCategoryBitmask(ballCategory);
+        body->setContactTestBitmask(ballContactTest);
+        body->setCollisionBitmask(ballCollision);
+        ball->setPhysicsBody(body);
+    }
+    return ball;
+}
+
+void GameScene::setBallDirection(yb::Sprite& ball, int degrees) const
+{
+    yb::PhysicsBody* body = ball.getPhysicsBody();
+    if (body == nullptr) {
+        return;
+    }
+    const double theta = degrees * 3.141592 / 180;
+    body->setVelocity(Vec2(static_cast<float>(-m_ballSpeed * std::cos(theta)),
+        static_cast<float>(m_ballSpeed * std::sin(theta))));
+}
