@@ -2,6 +2,7 @@
 
 #include "LFStrings.h"
 #include "MainScene.h"
+#include "MenuWidgets.h"
 #include "SDKManager.h"
 #include "SettingsKeys.h"
 #include "base/Log.h"

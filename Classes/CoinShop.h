@@ -1,7 +1,7 @@
 #pragma once
 
+#include "CoinCounter.h"
 #include "Dialog.h"
-#include "MenuWidgets.h"
 #include "base/RefPtr.h"
 
 #include <memory>
@@ -59,7 +59,7 @@ private:
     yb::Button* m_freeCoins = nullptr;
     int m_coinCount = 0;
     float m_layoutScale = 1.0f;
-    menus::CoinCounter m_counter;
+    CoinCounter m_counter;
     yb::Size m_visibleSize;
     yb::RefPtr<yb::CustomListener> m_coinListener;
     /// A video answer that arrives after the shop is gone finds this expired.

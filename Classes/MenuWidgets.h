@@ -18,7 +18,7 @@ class Sprite;
 class Dialog;
 
 // Pieces the menu screens share: atlas pictures and buttons, the click,
-// the shops' header and their coin counter.
+// the coin listener, the rewarded video and the shops' header.
 namespace menus {
 
 /// The bitmap font of every menu text.
@@ -69,23 +69,5 @@ ShopHeader addShopHeader(Dialog& dialog, const std::string& title, int coins, yb
 
 /// The tag of a screen's coin label.
 inline constexpr int coinLabelTag = 999;
-
-/// A coin label counting one unit a frame towards a balance.
-class CoinCounter {
-public:
-    /// Shows `coins` with nothing to count.
-    void reset(int coins);
-    /// Counts from what `label` shows now towards `target`.
-    void countTowards(int target, const yb::BitmapLabel& label);
-    /// One frame: one unit nearer the target, shown on `label`.
-    void advance(yb::BitmapLabel& label);
-    [[nodiscard]] int shown() const { return m_shown; }
-    [[nodiscard]] int target() const { return m_target; }
-
-private:
-    int m_shown = 0;
-    int m_target = 0;
-    int m_step = 0;
-};
 
 } // namespace menus

@@ -3,6 +3,7 @@
 #include "CoinShop.h"
 #include "LFStrings.h"
 #include "MainScene.h"
+#include "MenuWidgets.h"
 #include "SDKManager.h"
 #include "SettingsKeys.h"
 #include "base/Log.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "CoinCounter.h"
 #include "Dialog.h"
-#include "MenuWidgets.h"
 #include "base/RefPtr.h"
 
 #include <memory>
@@ -109,7 +109,7 @@ private:
     int m_selectedSkin = 0;
     int m_coinCount = 0;
     float m_layoutScale = 1.0f;
-    menus::CoinCounter m_counter;
+    CoinCounter m_counter;
     /// Owned skins other than skin 1.
     int m_ownedCount = 0;
     yb::RefPtr<yb::CustomListener> m_coinListener;

@@ -5,6 +5,7 @@
 #include "MainScene.h"
 #include "CoinShop.h"
 #include "GameApp.h"
+#include "LFStrings.h"
 #include "LoadingLayer.h"
 #include "MenuTestSupport.h"
 #include "SDKManager.h"
@@ -28,6 +29,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 namespace yb::test {
@@ -305,6 +307,43 @@ TEST_F(MainSceneTest, ALoginAnswerAfterTheMenuIsGoneTouchesNothing)
     host().answer("fbLogincb", "0");
     EXPECT_EQ(countGameLine("fbLCallback: 0"), 1);
 }
+
+/// A best-score format from the text table and the line it gives for 7.
+struct BestLineCase {
+    const char* format;
+    const char* line;
+};
+
+void PrintTo(const BestLineCase& given, std::ostream* out)
+{
+    *out << '"' << given.format << '"';
+}
+
+class BestLineTest : public MainSceneTest, public ::testing::WithParamInterface<BestLineCase> {
+protected:
+    void SetUp() override
+    {
+        MainSceneTest::SetUp();
+        std::ofstream(m_texts.path() / "GameText_en.json")
+            << R"({"UserList": [{"key": "TEXT_LANGUAGE_001", "value": ")" << GetParam().format << R"("}]})";
+        FileLookup::instance().prependSearchPath(m_texts.path().string());
+        ASSERT_TRUE(LFStrings::init());
+    }
+
+    TempDir m_texts;
+};
+
+TEST_P(BestLineTest, OnlyTheFirstIntegerConversionTakesTheScore)
+{
+    EXPECT_EQ(MainScene::bestScoreText(7), GetParam().line);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, BestLineTest,
+    ::testing::Values(BestLineCase { "BEST: %d", "BEST: 7" }, BestLineCase { "%i best", "7 best" },
+        BestLineCase { "[%03d]", "[007]" }, BestLineCase { "%-3d|", "7  |" }, BestLineCase { "100%% %d", "100% 7" },
+        BestLineCase { "%d and %d", "7 and %d" }, BestLineCase { "%s %d", "%s 7" }, BestLineCase { "%n%d", "%n7" },
+        BestLineCase { "%999d", "%999d" }, BestLineCase { "%ld", "%ld" }, BestLineCase { "no score", "no score" },
+        BestLineCase { "ends in %", "ends in %" }));
 
 /// A loopback server with one picture on it.
 class IconServer {
