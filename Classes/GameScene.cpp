@@ -19,6 +19,7 @@
 #include "ui/Menu.h"
 #include "ui/MenuItemImage.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace actions = yb::actions;
@@ -36,11 +37,6 @@ constexpr std::uint32_t contactWithBalls = 8;
 constexpr yb::Color3B hudBlueGrey { 67, 103, 166 };
 /// The HUD's top line, below the screen's top edge.
 constexpr float hudTopOffset = 100;
-
-yb::Sprite* spriteOrEmpty(yb::Sprite* sprite)
-{
-    return sprite ? sprite : yb::Sprite::createEmpty();
-}
 
 void addWalls(yb::Scene& scene, yb::Size visible)
 {
@@ -89,6 +85,11 @@ GameScene* GameScene::create()
 
 GameScene::~GameScene() = default;
 
+yb::Sprite* GameScene::spriteOrEmpty(yb::Sprite* sprite)
+{
+    return sprite ? sprite : yb::Sprite::createEmpty();
+}
+
 bool GameScene::init()
 {
     if (!Layer::init()) {
@@ -109,7 +110,19 @@ bool GameScene::init()
 
     yb::log("restart GAME!!!!");
     StartGame();
+    resumeInterruptedVolley();
+    addPlayListeners();
     return true;
+}
+
+void GameScene::resumeInterruptedVolley()
+{
+    const int angle = yb::SettingsStore::current().getInt(keys::gameAngle, 0);
+    if (angle != 0) {
+        m_ready = false;
+        m_shootAngle = angle;
+        StartShoot();
+    }
 }
 
 void GameScene::readStoredGame()
@@ -122,7 +135,8 @@ void GameScene::readStoredGame()
         clearStoredGame();
     }
     m_topPoint = store.getInt(keys::topPoint, 0);
-    m_ballCount = store.getInt(keys::nowBallCount, keys::defaultBallCount);
+    // A volley has at least one ball, whatever the store says.
+    m_ballCount = std::max(1, store.getInt(keys::nowBallCount, keys::defaultBallCount));
     m_firstPositionX = store.getInt(keys::firstPositionX, keys::defaultFirstPositionX);
     m_stage = store.getInt(keys::nowStage, 0);
 }
@@ -141,7 +155,7 @@ void GameScene::addBoardAndBackground()
 
 void GameScene::addPauseMenu()
 {
-    m_pauseButton = yb::MenuItemImage::create("ui/pause.png", "ui/pause.png", nullptr);
+    m_pauseButton = yb::MenuItemImage::create("ui/pause.png", "ui/pause.png", [this](yb::Ref*) { PauseGame(); });
     m_pauseButton->setPosition(-100, m_visibleSize.height - hudTopOffset);
     m_pauseMenu = yb::Menu::create({ m_pauseButton });
     m_pauseMenu->setAnchorPoint(Vec2(0, 0));
@@ -161,6 +175,9 @@ void GameScene::StartGame()
     InitBall();
     if (m_stage == 0) {
         SetBricks();
+        guide();
+    } else {
+        GetBricksFromDB();
     }
 }
 
@@ -322,6 +339,8 @@ void GameScene::clearStoredGame(std::optional<int> topPoint)
     store.setInt(keys::nowBallCount, keys::defaultBallCount);
     store.setInt(keys::firstPositionX, keys::resetFirstPositionX);
     store.setInt(keys::nowStage, 0);
+    // A volley in flight belongs to the game being cleared.
+    store.setInt(keys::gameAngle, 0);
     if (topPoint) {
         store.setInt(keys::topPoint, *topPoint);
     }

@@ -64,16 +64,17 @@ Vec2 GameScene::newCellCentre(int column) const
     return { x, y };
 }
 
-void GameScene::addPickup(const char* picture, int type, Vec2 centre)
+Item* GameScene::addPickup(const char* picture, int type, Vec2 centre, int z)
 {
     ++m_itemSerial;
     Item* item = Item::spriteWithFile(picture, type);
     if (item == nullptr) {
-        return;
+        return nullptr;
     }
     item->setPosition(centre);
     item->setTag(firstItemTag + m_itemSerial);
-    m_board->addChild(item, 2);
+    m_board->addChild(item, z);
+    return item;
 }
 
 void GameScene::fillBrickCell(Vec2 centre)
@@ -86,7 +87,7 @@ void GameScene::fillBrickCell(Vec2 centre)
     ++m_brickSerial;
     if (m_stage % 30 == 0 && m_countGoldenBrick <= 0) {
         // One golden brick at a time, and none again until the bonus offer resets the flag.
-        if (m_hasGoldenBrick == 0 && addBrick("ui/goldblock.png", Brick::typeGolden, 10, centre)) {
+        if (m_hasGoldenBrick == 0 && addBrick("ui/goldblock.png", Brick::typeGolden, 10, centre) != nullptr) {
             addcountGoldenBrick();
         }
         return;
@@ -98,11 +99,11 @@ void GameScene::fillBrickCell(Vec2 centre)
     }
 }
 
-bool GameScene::addBrick(const char* picture, int type, int count, Vec2 centre)
+Brick* GameScene::addBrick(const char* picture, int type, int count, Vec2 centre)
 {
     Brick* brick = Brick::spriteWithFile(picture);
     if (brick == nullptr) {
-        return false;
+        return nullptr;
     }
     brick->setPosition(centre);
     brick->setType(type);
@@ -112,7 +113,7 @@ bool GameScene::addBrick(const char* picture, int type, int count, Vec2 centre)
     brick->setTag(firstBrickTag + m_brickSerial % bricksPerTagRange);
     brick->setCount(count);
     m_board->addChild(brick, 0);
-    return true;
+    return brick;
 }
 
 void GameScene::DownBricksLayer()
@@ -138,6 +139,7 @@ void GameScene::DownBricksLayer()
     yb::SettingsStore& store = yb::SettingsStore::current();
     store.setInt(keys::gameAngle, 0);
     store.flush();
+    runAction(yb::actions::sequence({ yb::actions::delay(0.6f), yb::actions::call([this]() { CheckGameOver(); }) }));
 }
 
 void GameScene::Break_H(float y)
