@@ -1,0 +1,175 @@
+#include "RankService.h"
+
+#include "LoginForm.h"
+#include "ServerLog.h"
+#include "SessionTokens.h"
+
+#include <charconv>
+#include <limits>
+
+namespace rankd {
+namespace {
+
+constexpr std::int64_t microsPerDay = 86'400'000'000;
+
+std::string_view trimmed(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+/// A score as the client writes it: decimal digits, nothing else, within an int.
+std::optional<std::int64_t> parseScore(std::string_view text)
+{
+    std::int64_t score = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, score);
+    if (text.empty() || text.front() == '-' || error != std::errc() || stop != end
+        || score > std::numeric_limits<std::int32_t>::max()) {
+        return std::nullopt;
+    }
+    return score;
+}
+
+} // namespace
+
+RankService::RankService(RankStore& store, const Clock& clock, ServiceSettings settings)
+    : m_store(store)
+    , m_clock(clock)
+    , m_settings(std::move(settings))
+{
+}
+
+std::optional<std::string_view> RankService::sessionToken(std::string_view cookies)
+{
+    std::size_t start = 0;
+    while (start < cookies.size()) {
+        const std::size_t end = std::min(cookies.find(';', start), cookies.size());
+        const std::string_view pair = trimmed(cookies.substr(start, end - start));
+        start = end + 1;
+        const std::size_t equals = pair.find('=');
+        if (equals == std::string_view::npos || trimmed(pair.substr(0, equals)) != cookieName) {
+            continue;
+        }
+        const std::string_view token = trimmed(pair.substr(equals + 1));
+        if (SessionTokens::isWellFormed(token)) {
+            return token;
+        }
+        return std::string_view();
+    }
+    return std::nullopt;
+}
+
+void RankService::snapshotIfDue()
+{
+    const std::int64_t micros = m_clock.nowMicros();
+    const std::int64_t day = micros >= 0 ? micros / microsPerDay : (micros - microsPerDay + 1) / microsPerDay;
+    if (day <= m_snapshotDay.load() || !m_store.snapshotIfDue(day)) {
+        return;
+    }
+    std::int64_t known = m_snapshotDay.load();
+    while (known < day && !m_snapshotDay.compare_exchange_weak(known, day)) { }
+}
+
+RankService::Caller RankService::caller(std::string_view cookies)
+{
+    snapshotIfDue();
+    const std::optional<std::string_view> token = sessionToken(cookies);
+    if (!token) {
+        return { {}, Answers::Failure::NoSession };
+    }
+    if (token->empty()) {
+        return { {}, Answers::Failure::UnknownSession };
+    }
+    std::optional<std::string> player = m_store.playerOfSession(SessionTokens::hash(*token));
+    if (!player) {
+        return { {}, Answers::Failure::StoreFailed };
+    }
+    if (player->empty()) {
+        return { {}, Answers::Failure::UnknownSession };
+    }
+    return { std::move(*player), std::nullopt };
+}
+
+std::string RankService::sessionCookie(const std::string& token) const
+{
+    std::string cookie = std::string(cookieName) + "=" + token + "; Path=/; HttpOnly; SameSite=Strict";
+    if (m_settings.secureCookie) {
+        cookie += "; Secure";
+    }
+    return cookie;
+}
+
+Reply RankService::login(std::string_view channel, std::string_view body)
+{
+    snapshotIfDue();
+    std::optional<LoginForm> form = LoginForm::read(body);
+    if (channel != "facebook" || !form) {
+        return Answers::failure(Answers::Failure::Malformed);
+    }
+    if (m_settings.allowedIds && !m_settings.allowedIds->contains(form->player.id)) {
+        return Answers::failure(Answers::Failure::Refused);
+    }
+    std::optional<std::string> token = SessionTokens::generate();
+    if (!token || !m_store.recordLogin(form->player, form->friends, SessionTokens::hash(*token), m_clock.nowMicros())) {
+        return Answers::failure(Answers::Failure::StoreFailed);
+    }
+    logLine("login: player %s", form->player.id.c_str());
+    Reply reply = Answers::ok();
+    reply.setCookie = sessionCookie(*token);
+    return reply;
+}
+
+Reply RankService::reportScore(std::string_view cookies, const std::optional<std::string>& score)
+{
+    const Caller who = caller(cookies);
+    if (who.failure) {
+        return Answers::failure(*who.failure);
+    }
+    const std::optional<std::int64_t> points = score ? parseScore(*score) : std::nullopt;
+    if (!points) {
+        return Answers::failure(Answers::Failure::BadScore);
+    }
+    if (!m_store.recordScore(who.playerId, *points, m_clock.nowMicros())) {
+        return Answers::failure(Answers::Failure::StoreFailed);
+    }
+    return Answers::ok();
+}
+
+Reply RankService::bestScore(std::string_view cookies)
+{
+    const Caller who = caller(cookies);
+    if (who.failure) {
+        return Answers::failure(*who.failure);
+    }
+    const std::optional<Standing> standing = m_store.standing(who.playerId);
+    return standing ? Answers::bestScore(standing->score) : Answers::failure(Answers::Failure::StoreFailed);
+}
+
+Reply RankService::friendRank(std::string_view cookies)
+{
+    const Caller who = caller(cookies);
+    if (who.failure) {
+        return Answers::failure(*who.failure);
+    }
+    const std::optional<std::vector<RankEntry>> entries = m_settings.friends == FriendRule::Everyone
+        ? m_store.topPlayers(m_settings.listSize)
+        : m_store.friendsOf(who.playerId);
+    return entries ? Answers::friends(*entries) : Answers::failure(Answers::Failure::StoreFailed);
+}
+
+Reply RankService::globalRank(std::string_view cookies)
+{
+    const Caller who = caller(cookies);
+    if (who.failure) {
+        return Answers::failure(*who.failure);
+    }
+    const std::optional<std::vector<RankEntry>> entries = m_store.topPlayers(m_settings.listSize);
+    const std::optional<Standing> own = m_store.standing(who.playerId);
+    return entries && own ? Answers::global(*entries, *own) : Answers::failure(Answers::Failure::StoreFailed);
+}
+
+} // namespace rankd

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "Answers.h"
+#include "Clock.h"
+#include "RankStore.h"
+
+#include <atomic>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace rankd {
+
+/// Who is in a player's friends list.
+enum class FriendRule {
+    /// Everyone on this server: the list is the global top. For a server on
+    /// one machine, where the game names no friends.
+    Everyone,
+    /// The player and the user ids their last login named in "friends".
+    Named,
+};
+
+struct ServiceSettings {
+    FriendRule friends = FriendRule::Everyone;
+    /// Entries in the global list (and in the friends list under Everyone).
+    std::int64_t listSize = 50;
+    /// When set, only these user ids may log in.
+    std::optional<std::set<std::string, std::less<>>> allowedIds;
+    /// The session cookie is marked Secure (the server speaks HTTPS).
+    bool secureCookie = false;
+};
+
+/// The ranking protocol without the HTTP: each exchange takes what the
+/// request carried and gives the reply. Safe from any thread.
+class RankService {
+public:
+    /// The cookie the session goes under.
+    static constexpr std::string_view cookieName = "quorrel:session";
+
+    /// `store` and `clock` are not owned and must outlive the service.
+    RankService(RankStore& store, const Clock& clock, ServiceSettings settings);
+
+    /// The login POST: `channel` is the "ch" query value, `body` the form.
+    [[nodiscard]] Reply login(std::string_view channel, std::string_view body);
+    /// `cookies` is the request's Cookie header, `score` the "score" query value if there is one.
+    [[nodiscard]] Reply reportScore(std::string_view cookies, const std::optional<std::string>& score);
+    [[nodiscard]] Reply bestScore(std::string_view cookies);
+    [[nodiscard]] Reply friendRank(std::string_view cookies);
+    [[nodiscard]] Reply globalRank(std::string_view cookies);
+
+    /// Takes the day's rank snapshot if no request took it yet; every
+    /// exchange calls it, so the first request of a UTC day does.
+    void snapshotIfDue();
+
+    /// The session token in a Cookie header, if it carries one of the right shape.
+    [[nodiscard]] static std::optional<std::string_view> sessionToken(std::string_view cookies);
+
+private:
+    /// The player whose session `cookies` carries, or the failure to answer.
+    struct Caller {
+        std::string playerId;
+        std::optional<Answers::Failure> failure;
+    };
+    [[nodiscard]] Caller caller(std::string_view cookies);
+    [[nodiscard]] std::string sessionCookie(const std::string& token) const;
+
+    RankStore& m_store;
+    const Clock& m_clock;
+    const ServiceSettings m_settings;
+    /// The last day a snapshot is known to exist for, so most requests skip the store.
+    std::atomic<std::int64_t> m_snapshotDay { -1 };
+};
+
+} // namespace rankd

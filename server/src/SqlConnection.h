@@ -1,0 +1,39 @@
+#pragma once
+
+#include "RankQueries.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace rankd {
+
+/// A bound parameter: a number or a text that must outlive the call.
+using SqlParam = std::variant<std::int64_t, std::string_view>;
+
+/// What a statement gave back: its rows (every value as text, null as
+/// nothing) and the rows it changed.
+struct SqlResult {
+    std::vector<std::vector<std::optional<std::string>>> rows;
+    std::int64_t changed = 0;
+};
+
+/// One database connection with the store's statements prepared. Used by one
+/// thread at a time (the pool sees to it).
+class SqlConnection {
+public:
+    virtual ~SqlConnection() = default;
+
+    /// Runs a prepared statement with `params` bound as $1, $2 ... Nothing on failure (logged).
+    [[nodiscard]] virtual std::optional<SqlResult> run(Query query, std::span<const SqlParam> params) = 0;
+    /// Starts a transaction that will write: it takes the write lock at once where the database has one.
+    [[nodiscard]] virtual bool beginWrite() = 0;
+    [[nodiscard]] virtual bool commit() = 0;
+    virtual void rollback() = 0;
+};
+
+} // namespace rankd

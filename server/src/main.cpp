@@ -1,0 +1,129 @@
+// yarrowbit-rankd: the ranking server the game logs in to, reports its
+// scores to and reads its leaderboard from.
+#include "RankHttpServer.h"
+#include "RankService.h"
+#include "RankStore.h"
+#include "ServerLog.h"
+#include "ServerOptions.h"
+#include "SystemClock.h"
+
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <pthread.h>
+#include <thread>
+
+namespace {
+
+using namespace rankd;
+
+bool isLoopback(const std::string& address)
+{
+    return address.starts_with("127.") || address == "::1" || address == "localhost";
+}
+
+/// Writes the port to `path` through a temporary file, so a reader never sees half of it.
+bool writePortFile(const std::filesystem::path& path, int port)
+{
+    const std::filesystem::path temporary = path.string() + ".tmp";
+    {
+        std::ofstream file(temporary, std::ios::trunc);
+        file << port << '\n';
+        if (!file.flush()) {
+            logLine("cannot write the port file %s", path.c_str());
+            return false;
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, path, error);
+    if (error) {
+        logLine("cannot write the port file %s: %s", path.c_str(), error.message().c_str());
+        return false;
+    }
+    return true;
+}
+
+std::string databaseOf(const ServerOptions& options)
+{
+    if (!options.database.empty()) {
+        return options.database;
+    }
+    const std::filesystem::path path = ServerOptions::defaultDatabase();
+    std::error_code error;
+    std::filesystem::create_directories(path.parent_path(), error);
+    return path.string();
+}
+
+int serve(ServerOptions& options, const sigset_t& stopSignals)
+{
+    if (!options.loadAllowList()) {
+        return 2;
+    }
+    const std::string database = databaseOf(options);
+    std::unique_ptr<RankStore> store = RankStore::open(database, options.http.threads + 1);
+    if (!store) {
+        logLine("cannot open the store");
+        return 1;
+    }
+    const SystemClock clock;
+    RankService service(*store, clock, options.service);
+    service.snapshotIfDue();
+    RankHttpServer server(service, options.http);
+    const std::optional<int> port = server.bind();
+    if (!port || (!options.portFile.empty() && !writePortFile(options.portFile, *port))) {
+        return 1;
+    }
+    const bool tls = !options.http.certificate.empty();
+    if (!tls && !isLoopback(options.http.listenAddress)) {
+        logLine("warning: plain HTTP on %s: sessions cross the network readable; give --cert and --key",
+            options.http.listenAddress.c_str());
+    }
+    logLine("listening on %s://%s:%d (%s store)", tls ? "https" : "http", options.http.listenAddress.c_str(), *port,
+        RankStore::isPostgres(database) ? "PostgreSQL" : "SQLite");
+
+    std::thread waiter([&server, &stopSignals] {
+        int signal = 0;
+        sigwait(&stopSignals, &signal);
+        logLine("stopping (signal %d)", signal);
+        server.stop();
+    });
+    const bool served = server.serve();
+    if (!served) {
+        logLine("serving failed");
+        // Wakes the waiter, which then has nothing left to stop.
+        pthread_kill(waiter.native_handle(), SIGTERM);
+    }
+    waiter.join();
+    if (!options.portFile.empty()) {
+        std::error_code error;
+        std::filesystem::remove(options.portFile, error);
+    }
+    logLine("stopped");
+    return served ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Every thread inherits the blocked stop signals; one waits for them with sigwait.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    ServerOptions options = ServerOptions::parse(std::vector<std::string>(argv + 1, argv + argc));
+    switch (options.action) {
+    case ServerOptions::Action::Help:
+        std::fputs(ServerOptions::usage().c_str(), stdout);
+        return 0;
+    case ServerOptions::Action::Error:
+        std::fprintf(stderr, "yarrowbit-rankd: %s\n%s", options.error.c_str(), ServerOptions::usage().c_str());
+        return 2;
+    case ServerOptions::Action::Serve:
+        break;
+    }
+    return serve(options, stopSignals);
+}
