@@ -267,7 +267,7 @@ private:
     static void flashLaser(const char* picture, yb::Vec2 at, yb::Node& parent);
     void ballHitsWall(yb::Node& ball);
     /// Counts crossings between the side walls; drops a random bounce after the eighth.
-    void preventStall(yb::Vec2 at);
+    void preventStall(yb::Vec2 at, float ballWidth);
     void landBall(yb::Node& ball, yb::Vec2 launchPoint);
     void endTurn();
     void removeUsedItems();

@@ -151,6 +151,10 @@ double GameScene::GetDegree(Vec2 a, Vec2 b)
 
 void GameScene::onKeyPressed(yb::KeyCode key)
 {
+    // Dialogs swallow every touch; keys must not reach the game under them either.
+    if (hasDialog()) {
+        return;
+    }
     switch (key) {
     case yb::KeyCode::Left:
         turnKeyboardAim(-keyTurnStep);

@@ -179,7 +179,7 @@ void GameScene::ballHitsWall(yb::Node& ball)
 {
     yb::PhysicsBody* body = ball.getPhysicsBody();
     const Vec2 at = body != nullptr ? body->getPosition() : ball.getPosition();
-    preventStall(at);
+    preventStall(at, ball.getContentSize().width);
     const float rest = floorLine() + ball.getContentSize().height / 2;
     if (at.y < rest) {
         landBall(ball, Vec2(at.x, rest));
@@ -189,10 +189,14 @@ void GameScene::ballHitsWall(yb::Node& ball)
     }
 }
 
-void GameScene::preventStall(Vec2 at)
+void GameScene::preventStall(Vec2 at, float ballWidth)
 {
+    // Only side-wall contacts make a crossing: balls of one volley hitting
+    // the ceiling at its middle one after another are mirror images of
+    // each other too, and are not stuck.
+    const bool onSideWall = std::abs(at.x - m_visibleSize.width / 2) > playfieldWidth / 2 - ballWidth;
     const float mirrored = m_lastWallHit.x + at.x;
-    if (at.y <= m_bottomSpace / 2 + 130 || std::abs(m_lastWallHit.y - at.y) >= crossingHeight
+    if (!onSideWall || at.y <= m_bottomSpace / 2 + 130 || std::abs(m_lastWallHit.y - at.y) >= crossingHeight
         || mirrored < m_visibleSize.width - crossingMirror || mirrored > m_visibleSize.width + crossingMirror) {
         return;
     }
