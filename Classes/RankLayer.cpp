@@ -55,8 +55,7 @@ std::int64_t lastInviteReward()
 std::string sharePicture(int number)
 {
     const std::string server = ServerAddresses::content();
-    return server.empty() ? std::string()
-                          : server + "/vantu/YarrowbitFB/img/share" + std::to_string(number) + ".png";
+    return server.empty() ? std::string() : server + "/vantu/YarrowbitFB/img/share" + std::to_string(number) + ".png";
 }
 
 /// Two digits at least: 5 reads "05".
@@ -235,10 +234,8 @@ void RankLayer::showLoginOffer()
     m_loginPicture = menus::frameSprite("loginfacebook.png");
     m_loginPicture->setPosition(box.width / 2, box.height / 2 + 100);
     m_friendsPanel->addChild(m_loginPicture);
-    m_loginButton = addButton(
-        *m_friendsPanel, "rankconnect.png", "rankpressed.png", Vec2(box.width / 2, box.height / 2 - 100), [this] {
-            logIn();
-        });
+    m_loginButton = addButton(*m_friendsPanel, "rankconnect.png", "rankpressed.png",
+        Vec2(box.width / 2, box.height / 2 - 100), [this] { logIn(); });
 }
 
 void RankLayer::logIn()
@@ -276,8 +273,7 @@ void RankLayer::showFriendsScrollview(const std::string& answer)
     if (m_friendsPanel == nullptr) {
         return;
     }
-    const std::optional<RankListAnswer> list
-        = RankListAnswer::readFriends(answer, SDKManager::MyFBData->getUserID());
+    const std::optional<RankListAnswer> list = RankListAnswer::readFriends(answer, SDKManager::MyFBData->getUserID());
     if (!list) {
         return;
     }
@@ -320,8 +316,8 @@ void RankLayer::showGlobalScrollview(const std::string& answer)
 void RankLayer::requestAvatar(yb::Sprite& panel, yb::Sprite& row, const std::string& userId)
 {
     // Rows and panels stay in the dialog's tree for as long as it lives.
-    SDKManager::FBRealPic(userId,
-        [this, alive = std::weak_ptr<int>(m_alive), panel = &panel, row = &row, userId](yb::Sprite* avatar) {
+    SDKManager::FBRealPic(
+        userId, [this, alive = std::weak_ptr<int>(m_alive), panel = &panel, row = &row, userId](yb::Sprite* avatar) {
             yb::log("get pic url!");
             if (avatar == nullptr || !s_onStage || !stands(alive, this)) {
                 return;
@@ -336,9 +332,8 @@ void RankLayer::requestAvatar(yb::Sprite& panel, yb::Sprite& row, const std::str
 void RankLayer::addInviteButton(yb::Sprite& row)
 {
     m_inviteReady = nowSeconds() - lastInviteReward() > inviteCooldownSeconds;
-    m_inviteButton = addButton(row, "m_btn_invite.png", "m_btn_invite_pressed.png", Vec2(850, 81), [this] {
-        invite();
-    });
+    m_inviteButton
+        = addButton(row, "m_btn_invite.png", "m_btn_invite_pressed.png", Vec2(850, 81), [this] { invite(); });
     if (!m_inviteReady) {
         startCooldown();
     }
@@ -369,8 +364,7 @@ void RankLayer::startCooldown()
 {
     setInviteLooks(false);
     m_inviteReady = false;
-    schedule([this](float dt) { updateAppInviteLabel(dt); }, 1.0f, yb::Scheduler::repeatForever, 0,
-        countdownTimer);
+    schedule([this](float dt) { updateAppInviteLabel(dt); }, 1.0f, yb::Scheduler::repeatForever, 0, countdownTimer);
     addCountdownLabel();
     updateAppInviteLabel(0);
 }
@@ -423,8 +417,8 @@ void RankLayer::updateAppInviteLabel(float)
 
 void RankLayer::shareFriends()
 {
-    SDKManager::FBShare("Are you got high Ranking?", "Curious to see how well you did compared to the friends?",
-        sharePicture(2));
+    SDKManager::FBShare(
+        "Are you got high Ranking?", "Curious to see how well you did compared to the friends?", sharePicture(2));
 }
 
 void RankLayer::shareGlobal()

@@ -78,8 +78,8 @@ private:
     // Creation step.
     /// A button of atlas frames at `position` in `parent`, running `action`
     /// on a touch's end.
-    static yb::Button* addButton(yb::Node& parent, const char* normal, const char* pressed, yb::Vec2 position,
-        std::function<void()> action);
+    static yb::Button* addButton(
+        yb::Node& parent, const char* normal, const char* pressed, yb::Vec2 position, std::function<void()> action);
     yb::Sprite* addPanel(yb::Sprite& background);
     void close();
 

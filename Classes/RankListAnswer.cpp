@@ -45,8 +45,8 @@ std::vector<RankEntry> readEntries(const rapidjson::Value& array)
     std::vector<RankEntry> entries;
     entries.reserve(array.Size());
     for (const rapidjson::Value& item : array.GetArray()) {
-        entries.push_back({ textAt(item, "nickname"), textAt(item, "uuid1"), intAt(item, "score"),
-            intAt(item, "status") });
+        entries.push_back(
+            { textAt(item, "nickname"), textAt(item, "uuid1"), intAt(item, "score"), intAt(item, "status") });
     }
     return entries;
 }
