@@ -157,17 +157,16 @@ void OverLayer::onShare()
 void OverLayer::onEnter()
 {
     InGameDialog::onEnter();
-    SDKManager::preloadMiniGame(whileShown([this](const std::string& text) {
-        yb::log("iconCallback: %s", text.c_str());
-        if (isPictureAddress(text)) {
-            fetchSisterGameIcon(text);
-        }
-    }));
+    SDKManager::preloadMiniGame(whileShown([this](const std::string& text) { iconCallback(text); }));
 }
 
-void OverLayer::fetchSisterGameIcon(const std::string& address)
+void OverLayer::iconCallback(const std::string& text)
 {
-    SDKManager::GetPicFromNetWork(address, whileShown([this](yb::Sprite* icon) {
+    yb::log("iconCallback: %s", text.c_str());
+    if (!isPictureAddress(text)) {
+        return;
+    }
+    SDKManager::GetPicFromNetWork(text, whileShown([this](yb::Sprite* icon) {
         yb::log("get pic url!");
         showSisterGameIcon(icon);
     }));

@@ -46,6 +46,11 @@ public:
     /// Opens the host's share flow; the dialog stays.
     void onShare();
 
+    /// The host's answer to the promotion request: a picture address
+    /// brings the icon (downloaded, then shown while the dialog stands);
+    /// anything else means no promotion.
+    void iconCallback(const std::string& text);
+
     void onEnter() override;
 
     // State, for the tests ------------------------------------------------
@@ -71,8 +76,6 @@ private:
     /// Opens the rate prompt over this dialog when this game earned it.
     void offerRating();
     void addButtons();
-    /// Downloads the promotion icon from `address` and shows it while the dialog stands.
-    void fetchSisterGameIcon(const std::string& address);
     /// The sister-game button with `icon` (null: nothing) on it, pulsing.
     void showSisterGameIcon(yb::Sprite* icon);
     /// The icon was tapped: the host shows the promotion.

@@ -1,0 +1,269 @@
+// The game-over dialog: the score and best lines, the score report, replay,
+// main menu and share, and the promotion icon with the answers that may
+// come after the dialog is gone.
+#include "GameScene.h"
+#include "InGameDialogTestSupport.h"
+#include "MainScene.h"
+#include "OverLayer.h"
+#include "SDKManager.h"
+#include "SettingsKeys.h"
+#include "files/FileLookup.h"
+#include "http/HttpClient.h"
+#include "render/Sprite.h"
+#include "scene/Director.h"
+#include "scene/Scene.h"
+#include "scheduler/Scheduler.h"
+#include "text/BitmapLabel.h"
+#include "ui/Button.h"
+#include "ui/Menu.h"
+#include "ui/MenuItemImage.h"
+
+#include <httplib.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+
+namespace yb::test {
+namespace {
+
+class OverLayerTest : public InGameDialogTest {
+protected:
+    void SetUp() override
+    {
+        InGameDialogTest::SetUp();
+        store().setInt(keys::topPoint, 12);
+        startGame();
+        lose(false);
+        m_over = dialog<OverLayer>();
+        ASSERT_NE(m_over, nullptr);
+    }
+
+    OverLayer* m_over = nullptr;
+};
+
+TEST_F(OverLayerTest, ALossWithoutAVideoShowsTheScoreTheBestAndReportsTheScore)
+{
+    const int score = game()->getStage();
+    EXPECT_EQ(game()->getOverDialog(), m_over);
+    EXPECT_EQ(m_over->getLocalZOrder(), 100);
+    EXPECT_FALSE(game()->getPauseMenu()->isEnabled());
+    EXPECT_EQ(m_over->getScoreLabel()->getString(), std::to_string(score));
+    EXPECT_FLOAT_EQ(m_over->getScoreLabel()->getScale(), 3.0f);
+    EXPECT_EQ(m_over->getBestLabel()->getString(), "BEST: 12");
+    EXPECT_EQ(m_over->getBestLabel()->getColor(), (Color3B { 255, 212, 24 }));
+    EXPECT_EQ(countGameLine("FBReportScore: " + std::to_string(score)), 1);
+    EXPECT_EQ(countGameLine("FBReportScore now!!!! : " + std::to_string(score)), 1);
+}
+
+TEST_F(OverLayerTest, ANothingGameShowsZeroForBoth)
+{
+    store().setInt(keys::topPoint, 0);
+    OverLayer* over = OverLayer::create(0);
+    EXPECT_EQ(over->getBestLabel()->getString(), "BEST: 0");
+    EXPECT_EQ(over->getScoreLabel()->getString(), "0");
+}
+
+TEST_F(OverLayerTest, ReplayStartsANewGame)
+{
+    const Scene* lost = Director::instance().getRunningScene();
+    scriptDraws(firstRow);
+    tap(*m_over->getReplayItem());
+    stepFrames(1);
+    ASSERT_NE(game(), nullptr);
+    EXPECT_NE(Director::instance().getRunningScene(), lost);
+    EXPECT_EQ(dialog<OverLayer>(), nullptr);
+    EXPECT_TRUE(game()->isReady());
+    EXPECT_EQ(flushedInt(keys::isOver, -1), 0) << "the lost game was cleared";
+}
+
+TEST_F(OverLayerTest, MainMenuGoesToTheMenu)
+{
+    tap(*m_over->getMenuItem());
+    stepFrames(1);
+    EXPECT_EQ(game(), nullptr);
+    EXPECT_NE(runningMenu(), nullptr);
+}
+
+TEST_F(OverLayerTest, EveryShareTapOpensTheShareFlowAndTheDialogStays)
+{
+    tap(*m_over->getShareItem());
+    SDKManager::MyFBData->setFBData(R"({"name":"Ann"})");
+    tap(*m_over->getShareItem());
+    SDKManager::MyFBData->setFBData(R"({"name":""})");
+    EXPECT_EQ(countCommands("fbShare", "Let's play NOW!|received an awesome socre on Yarrowbit|"), 1);
+    EXPECT_EQ(countCommands("fbShare", "Let's play NOW!|Ann received an awesome socre on Yarrowbit|"), 1);
+    EXPECT_EQ(dialog<OverLayer>(), m_over);
+}
+
+TEST_F(OverLayerTest, EnteringTheStageAsksForThePromotion)
+{
+    const int asked = countCommands("preloadMiniGame", "");
+    OverLayer* over = OverLayer::create(3);
+    EXPECT_EQ(countCommands("preloadMiniGame", ""), asked);
+    game()->addChild(over, 100);
+    EXPECT_EQ(countCommands("preloadMiniGame", ""), asked + 1);
+}
+
+TEST_F(OverLayerTest, APreloadAnswerThatIsNoAddressBringsNoIcon)
+{
+    host().answer("showMiniIconCallback", "1");
+    EXPECT_EQ(countGameLine("iconCallback: true"), 1);
+    stepFrames(5);
+    EXPECT_EQ(m_over->getSisterGameButton(), nullptr);
+}
+
+TEST_F(OverLayerTest, APreloadAnswerAfterTheDialogIsGoneIsDropped)
+{
+    // A scene that asks for no promotion of its own, so the dialog's request is the one answered.
+    Director::instance().replaceScene(Scene::create());
+    stepFrames(2);
+    host().answer("showMiniIconCallback", "1");
+    EXPECT_EQ(countGameLine("iconCallback: true"), 0);
+}
+
+/// A loopback server with one picture on it.
+class PictureServer {
+public:
+    explicit PictureServer(std::string picture)
+        : m_picture(std::move(picture))
+    {
+        m_server.Get("/icon.png", [this](const httplib::Request&, httplib::Response& response) {
+            response.set_content(m_picture, "image/png");
+            ++m_served;
+        });
+        m_port = m_server.bind_to_any_port("127.0.0.1");
+        m_thread = std::thread([this] { m_server.listen_after_bind(); });
+        while (!m_server.is_running()) {
+            std::this_thread::yield();
+        }
+    }
+    ~PictureServer()
+    {
+        m_server.stop();
+        m_thread.join();
+    }
+    PictureServer(const PictureServer&) = delete;
+    PictureServer& operator=(const PictureServer&) = delete;
+
+    [[nodiscard]] std::string address() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/icon.png"; }
+    [[nodiscard]] int served() const { return m_served; }
+
+private:
+    std::string m_picture;
+    std::atomic<int> m_served = 0;
+    httplib::Server m_server;
+    int m_port = 0;
+    std::thread m_thread;
+};
+
+/// The promotion icon, with its picture on a loopback server.
+class PromotionIconTest : public OverLayerTest {
+protected:
+    static constexpr float pictureWidth = 170;
+
+    void SetUp() override
+    {
+        OverLayerTest::SetUp();
+        const std::optional<std::vector<std::uint8_t>> bytes = FileLookup::instance().readBytes("ui/goldstar.png");
+        ASSERT_TRUE(bytes.has_value());
+        m_server = std::make_unique<PictureServer>(std::string(bytes->begin(), bytes->end()));
+        HttpClient::setInstance(std::make_unique<HttpClient>([](std::function<void()> task) {
+            Director::instance().getScheduler().performInMainThread(std::move(task));
+        }));
+    }
+
+    void TearDown() override
+    {
+        OverLayerTest::TearDown();
+        m_server.reset();
+    }
+
+    /// Steps frames until `done`, for at most ten seconds of waiting for the network.
+    static bool pumpUntil(const std::function<bool()>& done)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            stepFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
+
+    void showIcon()
+    {
+        m_over->iconCallback(m_server->address());
+        ASSERT_TRUE(pumpUntil([this] { return m_over->getSisterGameButton() != nullptr; }));
+    }
+
+    std::unique_ptr<PictureServer> m_server;
+};
+
+TEST_F(PromotionIconTest, AnArrivedIconPulsesOnAnAlmostInvisibleButton)
+{
+    showIcon();
+    const Button* button = m_over->getSisterGameButton();
+    EXPECT_EQ(countGameLine("get pic url!"), 1);
+    EXPECT_EQ(button->getParent(), m_over);
+    EXPECT_EQ(button->getLocalZOrder(), 3);
+    EXPECT_EQ(button->getPosition(), Vec2(1242 - 250, 2208 - 600));
+    EXPECT_EQ(button->getOpacity(), 1);
+    ASSERT_EQ(button->getChildrenCount(), 1u);
+    const Node* icon = button->getChildren().front();
+    EXPECT_EQ(icon->getDisplayedOpacity(), 255) << "the button's own opacity stays its own";
+    EXPECT_FLOAT_EQ(icon->getScale(), button->getContentSize().width / pictureWidth);
+    EXPECT_FLOAT_EQ(icon->getRotation(), 30);
+    EXPECT_EQ(icon->getPosition(), Vec2(button->getContentSize().width / 2, button->getContentSize().height / 2));
+    stepFrames(15);
+    EXPECT_NE(button->getScale(), 1.0f) << "pulsing";
+}
+
+TEST_F(PromotionIconTest, TheHostClosingThePromotionShrinksTheIconAway)
+{
+    showIcon();
+    tap(*m_over->getSisterGameButton());
+    EXPECT_EQ(countCommands("miniGame", "2"), 1);
+    EXPECT_EQ(countCommands("traceSimpleEvent", "试玩游戏按钮点击"), 1);
+    EXPECT_EQ(countGameLine("sisGameBtn"), 1);
+
+    host().answer("closeMiniIconCallback", "0");
+    ASSERT_NE(m_over->getSisterGameButton(), nullptr);
+    EXPECT_TRUE(m_over->getSisterGameButton()->isEnabled()) << "a no keeps the icon";
+
+    const Vec2 spot = centreOf(*m_over->getSisterGameButton());
+    tap(*m_over->getSisterGameButton());
+    host().answer("closeMiniIconCallback", "1");
+    stepSeconds(0.45f);
+    ASSERT_NE(m_over->getSisterGameButton(), nullptr);
+    EXPECT_FALSE(m_over->getSisterGameButton()->isEnabled());
+    stepSeconds(0.1f);
+    EXPECT_EQ(m_over->getSisterGameButton(), nullptr);
+
+    touch(TouchPhase::Began, spot);
+    touch(TouchPhase::Ended, spot);
+    EXPECT_EQ(countCommands("miniGame", "2"), 2) << "a tap on the empty spot does nothing";
+}
+
+TEST_F(PromotionIconTest, APictureArrivingAfterTheDialogIsGoneIsDropped)
+{
+    m_over->iconCallback(m_server->address());
+    Director::instance().replaceScene(MainScene::createScene());
+    ASSERT_TRUE(pumpUntil([this] { return m_server->served() == 1; }));
+    stepFrames(30);
+    EXPECT_EQ(countGameLine("get pic url!"), 0);
+}
+
+TEST_F(PromotionIconTest, ACloseAnswerAfterTheDialogIsGoneIsDropped)
+{
+    showIcon();
+    tap(*m_over->getSisterGameButton());
+    Director::instance().replaceScene(MainScene::createScene());
+    stepFrames(2);
+    host().answer("closeMiniIconCallback", "1");
+    stepFrames(40);
+    EXPECT_NE(runningMenu(), nullptr);
+}
+
+} // namespace
+} // namespace yb::test
