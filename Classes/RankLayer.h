@@ -87,15 +87,13 @@ private:
     void requestList(yb::Sprite& panel, bool friends);
     void showLoginOffer();
     void logIn();
-    /// Asks for each entry's avatar, in order, for `row`'s entry of `panel`.
+    /// Asks for the avatar of `userId`, for `row` of `panel` (and for the
+    /// panel's own row when it is the player's).
     void requestAvatar(yb::Sprite& panel, yb::Sprite& row, const std::string& userId);
-    /// The answer's screen still stands: this dialog lives and is on stage.
-    [[nodiscard]] bool standsFor(const std::weak_ptr<int>& alive) const;
 
     // Invitation.
     void addInviteButton(yb::Sprite& row);
     void invite();
-    void onInvited(bool ok);
     /// The cooling-down looks, the countdown label and its timer.
     void startCooldown();
     /// A fresh countdown label on the invite button.
