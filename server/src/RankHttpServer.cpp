@@ -28,19 +28,19 @@ std::unique_ptr<httplib::Server> makeServer(const HttpSettings& settings)
     return std::make_unique<httplib::SSLServer>(settings.certificate.c_str(), settings.privateKey.c_str());
 }
 
-/// A value of the request line's query, read strictly and from the address
-/// alone (never from a form body of the same name); nothing when the query
-/// is broken or has no such key.
-std::optional<std::string> queryValue(const httplib::Request& request, std::string_view key)
+/// The query of the request line, read strictly and from the address alone
+/// (never from a form body of the same names); nothing when it is broken.
+std::optional<FormDecoder::Fields> queryOf(const httplib::Request& request)
 {
     const std::size_t question = request.target.find('?');
-    const std::optional<FormDecoder::Fields> query = FormDecoder::decode(
+    return FormDecoder::decode(
         question == std::string::npos ? std::string_view() : std::string_view(request.target).substr(question + 1));
-    if (!query) {
-        return std::nullopt;
-    }
-    const auto found = query->find(key);
-    return found == query->end() ? std::nullopt : std::optional(found->second);
+}
+
+std::optional<std::string> valueOf(const FormDecoder::Fields& fields, std::string_view key)
+{
+    const auto found = fields.find(key);
+    return found == fields.end() ? std::nullopt : std::optional(found->second);
 }
 
 std::string cookiesOf(const httplib::Request& request)
@@ -94,13 +94,16 @@ void RankHttpServer::answer(httplib::Response& response, const Reply& reply) con
 void RankHttpServer::route()
 {
     m_server->Post(loginPath, [this](const httplib::Request& request, httplib::Response& response) {
-        const std::optional<std::string> channel = queryValue(request, "ch");
+        const std::optional<FormDecoder::Fields> query = queryOf(request);
+        const std::optional<std::string> channel = query ? valueOf(*query, "ch") : std::nullopt;
         answer(response,
             channel ? m_service.login(*channel, request.body) : Answers::failure(Answers::Failure::Malformed));
     });
     m_server->Get(reportScorePath, [this](const httplib::Request& request, httplib::Response& response) {
-        const std::optional<std::string> score = queryValue(request, "score");
-        answer(response, m_service.reportScore(cookiesOf(request), score));
+        const std::optional<FormDecoder::Fields> query = queryOf(request);
+        answer(response,
+            query ? m_service.reportScore(cookiesOf(request), valueOf(*query, "score"))
+                  : Answers::failure(Answers::Failure::Malformed));
     });
     m_server->Get(bestScorePath, [this](const httplib::Request& request, httplib::Response& response) {
         answer(response, m_service.bestScore(cookiesOf(request)));

@@ -1,0 +1,29 @@
+#include "InProcessServer.h"
+
+namespace rankd::test {
+
+InProcessServer::InProcessServer(const std::string& location, const Clock& clock, ServiceSettings settings)
+    : m_store(RankStore::open(location, 4))
+{
+    if (!m_store) {
+        return;
+    }
+    m_service = std::make_unique<RankService>(*m_store, clock, std::move(settings));
+    HttpSettings http;
+    http.threads = 4;
+    m_http = std::make_unique<RankHttpServer>(*m_service, http);
+    if (const std::optional<int> port = m_http->bind()) {
+        m_port = *port;
+        m_thread = std::thread([this] { static_cast<void>(m_http->serve()); });
+    }
+}
+
+InProcessServer::~InProcessServer()
+{
+    if (m_thread.joinable()) {
+        m_http->stop();
+        m_thread.join();
+    }
+}
+
+} // namespace rankd::test
