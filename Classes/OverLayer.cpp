@@ -87,7 +87,6 @@ bool OverLayer::init()
         return false;
     }
     addCover(230);
-    // The best label comes before the report, the score label after it.
     const ScoreLabels labels = addScoreLabels(*this, m_visibleSize, m_score);
     m_bestLabel = labels.best;
     m_scoreLabel = labels.score;
@@ -221,8 +220,9 @@ void OverLayer::closeSisterGameIcon()
     }
     m_sisterGameButton->stopAllActions();
     m_sisterGameButton->setEnabled(false);
-    m_sisterGameButton->runAction(actions::sequence({ actions::scaleTo(0.5f, 0), actions::call([this] {
+    const auto remove = [this] {
         m_sisterGameButton->removeFromParent();
         m_sisterGameButton = nullptr;
-    }) }));
+    };
+    m_sisterGameButton->runAction(actions::sequence({ actions::scaleTo(0.5f, 0), actions::call(remove) }));
 }

@@ -27,7 +27,8 @@ yb::Action* starCycle(float lit)
 {
     constexpr float fade = 0.2f;
     constexpr float shown = 0.8f;
-    yb::Action* light = actions::sequence({ actions::fadeIn(fade), actions::delay(shown - lit), actions::fadeOut(fade) });
+    yb::Action* light
+        = actions::sequence({ actions::fadeIn(fade), actions::delay(shown - lit), actions::fadeOut(fade) });
     return actions::repeatForever(lit > 0 ? actions::sequence({ actions::delay(lit), light }) : light);
 }
 
@@ -92,7 +93,8 @@ void RateLayer::animate()
     for (int i = 1; i < starCount; ++i) {
         m_stars[i]->runAction(starCycle(0.2f * static_cast<float>(i - 1)));
     }
-    m_handButton->runAction(actions::repeatForever(actions::sequence({ actions::fadeIn(0.8f), actions::fadeOut(0.8f) })));
+    m_handButton->runAction(
+        actions::repeatForever(actions::sequence({ actions::fadeIn(0.8f), actions::fadeOut(0.8f) })));
 }
 
 void RateLayer::stopActions()

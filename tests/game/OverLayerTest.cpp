@@ -1,10 +1,10 @@
 // The game-over dialog: the score and best lines, the score report, replay,
 // main menu and share, and the promotion icon with the answers that may
 // come after the dialog is gone.
+#include "OverLayer.h"
 #include "GameScene.h"
 #include "InGameDialogTestSupport.h"
 #include "MainScene.h"
-#include "OverLayer.h"
 #include "SDKManager.h"
 #include "SettingsKeys.h"
 #include "files/FileLookup.h"

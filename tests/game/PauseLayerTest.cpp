@@ -1,9 +1,9 @@
 // The pause dialog: opened by the game's pause toggle over a frozen game,
 // its continue, replay and main-menu buttons.
+#include "PauseLayer.h"
 #include "GameScene.h"
 #include "InGameDialogTestSupport.h"
 #include "MainScene.h"
-#include "PauseLayer.h"
 #include "SettingsKeys.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"

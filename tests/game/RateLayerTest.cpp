@@ -1,9 +1,9 @@
 // The rate prompt: when the game-over dialog opens it, its stars and hand,
 // and rate and close.
+#include "RateLayer.h"
 #include "GameScene.h"
 #include "InGameDialogTestSupport.h"
 #include "OverLayer.h"
-#include "RateLayer.h"
 #include "SettingsKeys.h"
 #include "render/Sprite.h"
 #include "scene/Director.h"
@@ -53,10 +53,9 @@ TEST_P(RateConditionTest, OpensOnlyForANewBestAboveTwentyBeforeRating)
 
 INSTANTIATE_TEST_SUITE_P(Conditions, RateConditionTest,
     ::testing::Values(RateCase { "TwentyOneOverFifteen", 21, 15, 0, true },
-        RateCase { "TwentyOneEqualsTheBest", 21, 21, 0, true },
-        RateCase { "TwentyIsNeverEnough", 20, 15, 0, false }, RateCase { "BelowTheOldBest", 25, 40, 0, false },
-        RateCase { "AlreadyRated", 21, 15, 1, false }, RateCase { "NothingScored", 0, 0, 0, false },
-        RateCase { "RatedBelowZeroCountsAsNot", 30, 10, -1, true }),
+        RateCase { "TwentyOneEqualsTheBest", 21, 21, 0, true }, RateCase { "TwentyIsNeverEnough", 20, 15, 0, false },
+        RateCase { "BelowTheOldBest", 25, 40, 0, false }, RateCase { "AlreadyRated", 21, 15, 1, false },
+        RateCase { "NothingScored", 0, 0, 0, false }, RateCase { "RatedBelowZeroCountsAsNot", 30, 10, -1, true }),
     [](const ::testing::TestParamInfo<RateCase>& test) { return std::string(test.param.name); });
 
 TEST_F(RateLayerTest, AfterRatingThePromptNeverOpensAgain)
