@@ -67,6 +67,9 @@ RankHttpServer::RankHttpServer(RankService& service, HttpSettings settings)
     // httplib takes ownership of the queue it is handed.
     m_server->new_task_queue = [threads] { return new BoundedTaskQueue(threads, threads * queuedPerThread); };
     m_server->set_payload_max_length(m_settings.maxBodyBytes);
+    // Headers and body go out in two writes; without this the body waits for
+    // the client's delayed acknowledgement of the headers.
+    m_server->set_tcp_nodelay(true);
     m_server->set_read_timeout(5, 0);
     m_server->set_write_timeout(5, 0);
     m_server->set_keep_alive_timeout(2);

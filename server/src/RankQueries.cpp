@@ -70,6 +70,8 @@ constexpr std::array<std::string_view, RankQueries::count> texts = {
     "(SELECT COUNT(*) FROM players q WHERE q.best_score = p.best_score AND "
     "(q.scored_at < p.scored_at OR (q.scored_at = p.scored_at AND q.id < p.id))) + 1 "
     "FROM players p WHERE p.id = $1",
+    // BestScore: $1 player
+    "SELECT best_score FROM players WHERE id = $1",
     // TopPlayers: $1 limit
     "SELECT " RANKD_ENTRY_COLUMNS ", COALESCE(s.place, 0) FROM players p "
     "LEFT JOIN rank_snapshot s ON s.player_id = p.id "
@@ -98,6 +100,7 @@ constexpr std::array<Query, RankQueries::count> everyQuery = {
     Query::SessionPlayer,
     Query::RecordScore,
     Query::Standing,
+    Query::BestScore,
     Query::TopPlayers,
     Query::Friends,
     Query::ClaimSnapshotDay,

@@ -16,6 +16,7 @@ enum class Query {
     SessionPlayer,
     RecordScore,
     Standing,
+    BestScore,
     TopPlayers,
     Friends,
     ClaimSnapshotDay,

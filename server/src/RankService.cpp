@@ -145,8 +145,8 @@ Reply RankService::bestScore(std::string_view cookies)
     if (who.failure) {
         return Answers::failure(*who.failure);
     }
-    const std::optional<Standing> standing = m_store.standing(who.playerId);
-    return standing ? Answers::bestScore(standing->score) : Answers::failure(Answers::Failure::StoreFailed);
+    const std::optional<std::int64_t> best = m_store.bestScore(who.playerId);
+    return best ? Answers::bestScore(*best) : Answers::failure(Answers::Failure::StoreFailed);
 }
 
 Reply RankService::friendRank(std::string_view cookies)

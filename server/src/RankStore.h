@@ -64,8 +64,11 @@ public:
     /// Counts a finished game and raises the player's best score to `score`.
     /// False also when the player is unknown.
     [[nodiscard]] virtual bool recordScore(const std::string& playerId, std::int64_t score, std::int64_t nowMicros) = 0;
-    /// The player's place and best score.
+    /// The player's place and best score. The place costs a count of the
+    /// players above, so best score alone asks bestScore().
     [[nodiscard]] virtual std::optional<Standing> standing(const std::string& playerId) = 0;
+    /// The player's best score, 0 before their first game.
+    [[nodiscard]] virtual std::optional<std::int64_t> bestScore(const std::string& playerId) = 0;
     /// The best `limit` players.
     [[nodiscard]] virtual std::optional<std::vector<RankEntry>> topPlayers(std::int64_t limit) = 0;
     /// The player and the friends their last login named, in the global order;

@@ -158,14 +158,24 @@ bool SqlRankStore::snapshotIfDue(std::int64_t day)
     return true;
 }
 
-std::optional<std::int64_t> SqlRankStore::gamesPlayed(const std::string& playerId)
+std::optional<std::int64_t> SqlRankStore::number(Query query, const std::string& playerId)
 {
     const SqlParam params[] = { playerId };
-    std::optional<SqlResult> result = m_pool.acquire()->run(Query::GamesPlayed, params);
+    std::optional<SqlResult> result = m_pool.acquire()->run(query, params);
     if (!result) {
         return std::nullopt;
     }
     return result->rows.empty() ? 0 : numberOf(result->rows.front().front());
+}
+
+std::optional<std::int64_t> SqlRankStore::bestScore(const std::string& playerId)
+{
+    return number(Query::BestScore, playerId);
+}
+
+std::optional<std::int64_t> SqlRankStore::gamesPlayed(const std::string& playerId)
+{
+    return number(Query::GamesPlayed, playerId);
 }
 
 } // namespace rankd
