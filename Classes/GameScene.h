@@ -225,11 +225,10 @@ private:
     // The row generator.
     /// The centre of column `column` of a new row, in board coordinates.
     [[nodiscard]] yb::Vec2 newCellCentre(int column) const;
-    void addPickup(const char* picture, int type, yb::Vec2 centre) { addPickup(picture, type, centre, 2); }
     /// An ordinary cell: a brick, or blank by the draw.
     void fillBrickCell(yb::Vec2 centre);
     /// The pickup added to the board (non-owning), or null when its picture is missing.
-    Item* addPickup(const char* picture, int type, yb::Vec2 centre, int z);
+    Item* addPickup(const char* picture, int type, yb::Vec2 centre);
     /// The brick added to the board (non-owning), or null when its picture is missing.
     Brick* addBrick(const char* picture, int type, int count, yb::Vec2 centre);
     /// One hit on every brick of the board for which `onLine` holds.

@@ -64,7 +64,7 @@ Vec2 GameScene::newCellCentre(int column) const
     return { x, y };
 }
 
-Item* GameScene::addPickup(const char* picture, int type, Vec2 centre, int z)
+Item* GameScene::addPickup(const char* picture, int type, Vec2 centre)
 {
     ++m_itemSerial;
     Item* item = Item::spriteWithFile(picture, type);
@@ -73,7 +73,7 @@ Item* GameScene::addPickup(const char* picture, int type, Vec2 centre, int z)
     }
     item->setPosition(centre);
     item->setTag(firstItemTag + m_itemSerial);
-    m_board->addChild(item, z);
+    m_board->addChild(item, 2);
     return item;
 }
 

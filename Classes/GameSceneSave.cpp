@@ -13,8 +13,6 @@ namespace {
 
 constexpr int pickupKinds = 10;
 constexpr int coinKind = pickupKinds + Item::typeCoin;
-/// Restored coins lie above the other pickups.
-constexpr int restoredCoinZ = 3;
 
 } // namespace
 
@@ -86,6 +84,9 @@ void GameScene::restoreRecord(int kind, int count, Vec2 position)
         const std::string picture = "ui/item_" + IntToString(kind - pickupKinds) + ".png";
         addPickup(picture.c_str(), kind - pickupKinds, position);
     } else if (kind >= coinKind) {
-        addPickup("ui/p_coin.png", Item::typeCoin, position, restoredCoinZ);
+        // At the z of every pickup: the board lists its children by z, and a
+        // coin above the others would move its record behind theirs at the
+        // next save.
+        addPickup("ui/p_coin.png", Item::typeCoin, position);
     }
 }

@@ -119,9 +119,8 @@ bool GameScene::hasDialog() const
 
 void GameScene::ContinueGame()
 {
-    yb::SettingsStore& store = yb::SettingsStore::current();
-    store.setInt(keys::isOver, 0);
-    store.flush();
+    // Flushed with the cleared board below: a revival lands whole or not at all.
+    yb::SettingsStore::current().setInt(keys::isOver, 0);
     m_pauseMenu->setEnabled(true);
     if (m_overDialog != nullptr) {
         m_overDialog->removeFromParent(true);

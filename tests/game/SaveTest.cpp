@@ -68,7 +68,7 @@ TEST_F(SaveTest, SaveRestoreSaveGivesTheSameText)
     EXPECT_EQ(reopenStore()->getText(keys::brickData, ""), saved);
 }
 
-TEST_F(SaveTest, RestoredCoinsLieAboveThePickupsAndTheTextSettlesAfterOneRestore)
+TEST_F(SaveTest, ACoinKeepsItsPlaceInTheTextThroughARestore)
 {
     GameScene* game = continueGame(emptyBoard, 6);
     // Stage 7: extra ball in column 5, a coin in column 2.
@@ -77,18 +77,11 @@ TEST_F(SaveTest, RestoredCoinsLieAboveThePickupsAndTheTextSettlesAfterOneRestore
     EXPECT_EQ(generated,
         "{\"data\": [[94,1724,4,7],[270,1724,4,7],[621,1724,4,7],[796,1724,4,7],[1147,1724,4,7],"
         "[445,1724,14,0],[972,1724,10,0]]}");
-
     GameScene* restored = restart();
+    EXPECT_EQ(restored->boardText(), generated);
     const Node* coin = restored->getBoard()->getChildByTag(GameScene::firstItemTag + 1);
     ASSERT_NE(coin, nullptr);
-    EXPECT_EQ(coin->getLocalZOrder(), 3);
-    // The board lists its children by z: the coin's record now comes last.
-    const std::string settled = restored->boardText();
-    EXPECT_EQ(settled,
-        "{\"data\": [[94,1724,4,7],[270,1724,4,7],[621,1724,4,7],[796,1724,4,7],[1147,1724,4,7],"
-        "[972,1724,10,0],[445,1724,14,0]]}");
-    restored->SaveBricksToDB();
-    EXPECT_EQ(restart()->boardText(), settled);
+    EXPECT_EQ(coin->getLocalZOrder(), 2);
 }
 
 struct KindCase {
@@ -140,8 +133,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, RestoreKindTest,
         KindCase { "DoubleCount", 5, 'b', 5, 0 }, KindCase { "Golden", 6, 'b', 6, 0 }, KindCase { "Seven", 7, '-', 0, 0 },
         KindCase { "Nine", 9, '-', 0, 0 }, KindCase { "ExtraBall", 10, 'i', 0, 2 },
         KindCase { "LaserH", 11, 'i', 1, 2 }, KindCase { "LaserV", 12, 'i', 2, 2 },
-        KindCase { "RandomBounce", 13, 'i', 3, 2 }, KindCase { "Coin", 14, 'i', 4, 3 },
-        KindCase { "FifteenIsACoin", 15, 'i', 4, 3 }, KindCase { "LargeIsACoin", 2000000000, 'i', 4, 3 }),
+        KindCase { "RandomBounce", 13, 'i', 3, 2 }, KindCase { "Coin", 14, 'i', 4, 2 },
+        KindCase { "FifteenIsACoin", 15, 'i', 4, 2 }, KindCase { "LargeIsACoin", 2000000000, 'i', 4, 2 }),
     [](const ::testing::TestParamInfo<KindCase>& param) { return std::string(param.param.name); });
 
 TEST_F(SaveTest, ARestoredBrickShowsTheTintOfAnUndamagedOne)

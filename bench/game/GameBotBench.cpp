@@ -1,0 +1,118 @@
+// A bot plays seeded games headless as fast as the machine allows: turns a
+// second, the frame cost at the largest volley reached, peak memory.
+// Exits 1 when a volley never ends or the game cannot start.
+#include "GameScene.h"
+#include "PlayBot.h"
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Options {
+    int turns = 300;
+    std::uint32_t seed = 1;
+    std::filesystem::path res;
+};
+
+bool readOptions(int argc, char** argv, Options& options)
+{
+    if (const char* res = std::getenv("YB_RES_DIR")) {
+        options.res = res;
+    }
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string name = argv[i];
+        if (name == "--turns") {
+            options.turns = std::atoi(argv[i + 1]);
+        } else if (name == "--seed") {
+            options.seed = static_cast<std::uint32_t>(std::strtoul(argv[i + 1], nullptr, 10));
+        } else if (name == "--res") {
+            options.res = argv[i + 1];
+        } else {
+            return false;
+        }
+    }
+    return options.turns > 0 && !options.res.empty();
+}
+
+/// Frame costs of the volley with the most balls seen so far.
+struct LargestVolley {
+    int balls = 0;
+    std::vector<double> frameMicros;
+};
+
+std::filesystem::path makeDataDir()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "yb-bot-XXXXXX").string();
+    return mkdtemp(pattern.data()) ? std::filesystem::path(pattern) : std::filesystem::path();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (!readOptions(argc, argv, options)) {
+        std::fprintf(stderr, "usage: bench_game [--turns N] [--seed N] [--res DIR]  (or YB_RES_DIR)\n");
+        return 2;
+    }
+    const std::filesystem::path data = makeDataDir();
+    int result = 0;
+    {
+        std::unique_ptr<HeadlessGame> engine = HeadlessGame::start(options.res, data / "data", options.seed);
+        if (!engine) {
+            return 1;
+        }
+        HeadlessGame::runGame();
+        PlayBot bot(options.seed);
+        LargestVolley largest;
+        std::vector<double> volley;
+        std::uint64_t frames = 0;
+        bot.setStep([&] {
+            const auto before = Clock::now();
+            HeadlessGame::stepFrame();
+            volley.push_back(std::chrono::duration<double, std::micro>(Clock::now() - before).count());
+            ++frames;
+        });
+        const auto start = Clock::now();
+        for (int turn = 0; turn < options.turns; ++turn) {
+            const GameScene* game = HeadlessGame::game();
+            const int balls = game ? game->getBallCount() : 0;
+            volley.clear();
+            if (!bot.playTurn()) {
+                std::fprintf(stderr, "bot: turn %d did not end\n", turn + 1);
+                result = 1;
+                break;
+            }
+            if (balls >= largest.balls) {
+                largest = { balls, volley };
+            }
+        }
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        double sum = 0;
+        double worst = 0;
+        for (const double micros : largest.frameMicros) {
+            sum += micros;
+            worst = std::max(worst, micros);
+        }
+        rusage usage {};
+        getrusage(RUSAGE_SELF, &usage);
+        std::printf("turns %d (revivals %d, new games %d) in %.2f s: %.1f turns/s, %.0f frames/s\n", bot.turns(),
+            bot.revivals(), bot.replays(), seconds, bot.turns() / seconds, static_cast<double>(frames) / seconds);
+        std::printf("largest volley %d balls: %zu frames, mean %.1f us, worst %.1f us a frame\n", largest.balls,
+            largest.frameMicros.size(), largest.frameMicros.empty() ? 0.0 : sum / largest.frameMicros.size(), worst);
+        std::printf("peak memory %ld MiB\n", usage.ru_maxrss / 1024);
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(data, ignored);
+    return result;
+}
