@@ -128,7 +128,10 @@ std::unique_ptr<PostgresCluster> PostgresCluster::start(bool durable, std::strin
     std::vector<std::string> settings = { "-D", (root / "data").string(), "-p", std::to_string(cluster->m_port), "-k",
         root.string(), "-c", "listen_addresses=127.0.0.1", "-c", "max_connections=200" };
     if (!durable) {
-        settings.insert(settings.end(), { "-c", "fsync=off", "-c", "full_page_writes=off" });
+        // Tests start a cluster per process, many at once: small and without syncs.
+        settings.insert(settings.end(),
+            { "-c", "fsync=off", "-c", "full_page_writes=off", "-c", "shared_buffers=16MB", "-c",
+                "max_wal_size=64MB" });
     }
     cluster->m_server = ChildProcess::start({ asPostgres(*programs / "postgres", settings), log, root, {} });
     if (!cluster->m_server || !cluster->waitUntilReady(problem)) {
