@@ -3,6 +3,7 @@
 // Exits 1 when a volley never ends or the game cannot start.
 #include "GameScene.h"
 #include "PlayBot.h"
+#include "base/Log.h"
 
 #include <sys/resource.h>
 
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -60,6 +62,7 @@ std::filesystem::path makeDataDir()
 
 int main(int argc, char** argv)
 {
+    yb::setLogSink([](std::string_view, std::string_view) {});
     Options options;
     if (!readOptions(argc, argv, options)) {
         std::fprintf(stderr, "usage: bench_game [--turns N] [--seed N] [--res DIR]  (or YB_RES_DIR)\n");

@@ -1,0 +1,82 @@
+// A seeded game of the bot's shots ends in the same board every run: in
+// this process and in processes of their own.
+#include "GameScene.h"
+#include "GameTestSupport.h"
+#include "PlayBot.h"
+#include "base/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace yb::test {
+namespace {
+
+constexpr int turns = 25;
+
+/// The board text after the bot's seeded game, played on a store of its own.
+std::string boardAfterGame(std::uint32_t seed)
+{
+    TempDir data;
+    const char* res = std::getenv("YB_RES_DIR");
+    const std::unique_ptr<HeadlessGame> engine = res ? HeadlessGame::start(res, data.path() / "data", seed) : nullptr;
+    if (!engine) {
+        ADD_FAILURE() << "the engine did not start";
+        return {};
+    }
+    HeadlessGame::runGame();
+    PlayBot bot(seed);
+    for (int turn = 0; turn < turns; ++turn) {
+        if (!bot.playTurn()) {
+            ADD_FAILURE() << "turn " << turn + 1 << " did not end";
+            return {};
+        }
+    }
+    const GameScene* game = HeadlessGame::game();
+    return game ? std::to_string(game->getStage()) + " " + game->boardText() : std::string();
+}
+
+/// What the crash player prints of its seeded game: every stored state.
+std::string recordedGame(std::uint32_t seed)
+{
+    TempDir data;
+    const std::string command
+        = std::string(YB_CRASH_PLAYER) + " record " + (data.path() / "data").string() + " " + std::to_string(seed) + " 20";
+    std::string output;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        for (int c = std::fgetc(pipe); c != EOF; c = std::fgetc(pipe)) {
+            output += static_cast<char>(c);
+        }
+        EXPECT_EQ(pclose(pipe), 0);
+    }
+    return output;
+}
+
+class DeterminismTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setLogSink([](std::string_view, std::string_view) {});
+    }
+    void TearDown() override { setLogSink({}); }
+};
+
+TEST_F(DeterminismTest, TheSameSeedEndsInTheSameBoard)
+{
+    const std::string first = boardAfterGame(21);
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(boardAfterGame(21), first);
+    EXPECT_NE(boardAfterGame(22), first);
+}
+
+TEST_F(DeterminismTest, ProcessesOfTheSameSeedStoreTheSameStates)
+{
+    const std::string first = recordedGame(5);
+    ASSERT_NE(first.find("END"), std::string::npos);
+    EXPECT_EQ(recordedGame(5), first);
+}
+
+} // namespace
+} // namespace yb::test
