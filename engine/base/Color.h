@@ -9,6 +9,8 @@ struct Color3B {
     std::uint8_t g = 255;
     std::uint8_t b = 255;
 
+    constexpr Color3B() = default;
+    constexpr Color3B(std::uint8_t red, std::uint8_t green, std::uint8_t blue) : r(red), g(green), b(blue) {}
     constexpr bool operator==(const Color3B&) const = default;
 
     static constexpr Color3B white() { return {255, 255, 255}; }
