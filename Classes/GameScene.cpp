@@ -355,11 +355,16 @@ std::string GameScene::IntToString(int value)
 
 std::string GameScene::thousandsText(int value)
 {
-    std::string text = IntToString(value);
+    const std::string digits = IntToString(value);
     // A minus sign is no digit: groups are counted from the right up to it.
-    const std::ptrdiff_t firstDigit = value < 0 ? 1 : 0;
-    for (auto position = static_cast<std::ptrdiff_t>(text.size()) - 3; position > firstDigit; position -= 3) {
-        text.insert(static_cast<std::size_t>(position), ",");
+    const std::size_t firstDigit = value < 0 ? 1 : 0;
+    std::string text = digits.substr(0, firstDigit);
+    for (std::size_t i = firstDigit; i < digits.size(); ++i) {
+        const std::size_t left = digits.size() - i;
+        if (i > firstDigit && left % 3 == 0) {
+            text += ',';
+        }
+        text += digits[i];
     }
     return text;
 }
