@@ -21,15 +21,6 @@ std::unique_ptr<ChildProcess> ChildProcess::start(const Launch& launch)
         argv.push_back(const_cast<char*>(arg.c_str()));
     }
     argv.push_back(nullptr);
-    std::vector<std::string> environment(launch.environment);
-    for (char** entry = environ; *entry; ++entry) {
-        environment.emplace_back(*entry);
-    }
-    std::vector<char*> envp;
-    for (std::string& entry : environment) {
-        envp.push_back(entry.data());
-    }
-    envp.push_back(nullptr);
     int output = -1;
     if (!launch.output.empty()) {
         output = ::open(launch.output.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
@@ -54,7 +45,7 @@ std::unique_ptr<ChildProcess> ChildProcess::start(const Launch& launch)
         if (!launch.workingDirectory.empty() && ::chdir(launch.workingDirectory.c_str()) != 0) {
             ::_exit(127);
         }
-        ::execve(argv[0], argv.data(), envp.data());
+        ::execve(argv[0], argv.data(), environ);
         ::_exit(127);
     }
     if (output >= 0) {

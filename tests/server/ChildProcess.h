@@ -22,8 +22,6 @@ public:
         std::filesystem::path output;
         /// Where it runs; empty for the test's own directory.
         std::filesystem::path workingDirectory;
-        /// Extra environment entries, "NAME=value".
-        std::vector<std::string> environment;
     };
 
     /// Starts it; null when it could not be started (the program not found, say).

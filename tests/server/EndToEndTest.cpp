@@ -31,7 +31,7 @@ protected:
     std::optional<int> runner(std::vector<std::string> args, const std::string& output)
     {
         args.insert(args.begin(), YARROWBIT_RUNNER);
-        return ChildProcess::run({ args, m_work.path() / output, m_work.path(), {} }, std::chrono::minutes(3));
+        return ChildProcess::run({ args, m_work.path() / output, m_work.path() }, std::chrono::minutes(3));
     }
 
     /// A stored setting of the game, as `yarrowbit settings get` prints it.
@@ -59,7 +59,7 @@ TEST_F(EndToEndTest, TheGameLogsInAndTheServersBestScoreComesBack)
     ASSERT_EQ(other.report(other.login("rival", "Rival"), "300").code, "00");
 
     // The connect button sits at (w / 2, 0.3 h) of the 1242 x 2207 menu.
-    std::ofstream(m_work.path() / "login.script") << "at 10 tap 621 662\nat 600 shot menu.png\nat 601 quit\n";
+    std::ofstream(m_work.path() / "login.script") << "at 10 tap 621 662\nat 600 quit\n";
     ASSERT_EQ(runner({ "--headless", "--script", "login.script", "--data-dir", "data", "--log", "run.log",
                          "--ranking-server", server.base() },
                   "runner.txt"),

@@ -118,7 +118,7 @@ std::unique_ptr<PostgresCluster> PostgresCluster::start(bool durable, std::strin
         = ChildProcess::run({ asPostgres(*programs / "initdb",
                                   { "-D", (root / "data").string(), "--auth=trust", "-U", "postgres", "-E", "UTF8",
                                       "--locale=C", "--no-sync" }),
-                                log, root, {} },
+                                log, root },
             std::chrono::seconds(120));
     if (initialised != 0) {
         problem = "initdb failed:\n" + tail(log);
@@ -133,7 +133,7 @@ std::unique_ptr<PostgresCluster> PostgresCluster::start(bool durable, std::strin
             { "-c", "fsync=off", "-c", "full_page_writes=off", "-c", "shared_buffers=16MB", "-c",
                 "max_wal_size=64MB" });
     }
-    cluster->m_server = ChildProcess::start({ asPostgres(*programs / "postgres", settings), log, root, {} });
+    cluster->m_server = ChildProcess::start({ asPostgres(*programs / "postgres", settings), log, root });
     if (!cluster->m_server || !cluster->waitUntilReady(problem)) {
         problem += "\n" + tail(log);
         return nullptr;

@@ -14,7 +14,7 @@ ServerProcess::ServerProcess(
     std::vector<std::string> argv
         = { RANKD_BINARY, "--db", database, "--port", "0", "--port-file", portFile.string(), "--threads", "4" };
     argv.insert(argv.end(), extra.begin(), extra.end());
-    m_child = ChildProcess::start({ argv, m_log, directory, {} });
+    m_child = ChildProcess::start({ argv, m_log, directory });
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (m_child && m_child->running() && std::chrono::steady_clock::now() < deadline) {
         std::ifstream file(portFile);
