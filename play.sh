@@ -1,9 +1,39 @@
 #!/usr/bin/env bash
 # Builds Yarrowbit and plays it in a window. Extra arguments go to the game,
 # e.g. ./play.sh --size 720x1280
+#
+# Unless a ranking server is configured (--ranking-server, or the build's
+# YB_RANKING_SERVER setting), a local yarrowbit-rankd runs alongside the game
+# on loopback and stops with it, so the leaderboard works out of the box.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
 cmake --preset release >/dev/null
-cmake --build --preset release --target yarrowbit
-exec build/release/desktop/yarrowbit "$@"
+cmake --build --preset release --target yarrowbit yarrowbit-rankd
+
+build=build/release
+args=("$@")
+
+ranking_configured() {
+  local arg
+  for arg in "${args[@]}"; do
+    case "$arg" in --ranking-server|--ranking-server=*) return 0 ;; esac
+  done
+  grep -q '^YB_RANKING_SERVER:STRING=.' "$build/CMakeCache.txt"
+}
+
+if ! ranking_configured; then
+  port_file=$(mktemp)
+  "$build/server/yarrowbit-rankd" --port 0 --port-file "$port_file" &
+  rankd=$!
+  trap 'kill "$rankd" 2>/dev/null; wait "$rankd" 2>/dev/null; rm -f "$port_file"' EXIT
+  for _ in $(seq 100); do
+    [ -s "$port_file" ] && break
+    kill -0 "$rankd" 2>/dev/null || { echo "yarrowbit-rankd did not start" >&2; exit 1; }
+    sleep 0.1
+  done
+  [ -s "$port_file" ] || { echo "yarrowbit-rankd did not report its port" >&2; exit 1; }
+  args+=(--ranking-server "http://127.0.0.1:$(cat "$port_file")")
+fi
+
+"$build/desktop/yarrowbit" "${args[@]}"
