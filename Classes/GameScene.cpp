@@ -298,8 +298,9 @@ void GameScene::updateCoinLabel(int target)
     }
 }
 
-void GameScene::update(float)
+void GameScene::update(float dt)
 {
+    turnHeldKey(dt);
     if (m_coinShown == m_coinTarget) {
         return;
     }

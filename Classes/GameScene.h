@@ -248,6 +248,8 @@ private:
     void onKeyPressed(yb::KeyCode key);
     /// Turns the keyboard's aim by `degrees` from the launch point.
     void turnKeyboardAim(int degrees);
+    /// Goes on turning while a side arrow key is held.
+    void turnHeldKey(float dt);
 
     // The volley.
     /// A ball of the volley at the shoot position, with its body; owned by the frame's pool.
@@ -352,4 +354,8 @@ private:
     // The keyboard's aim, in whole degrees, while the arrow keys aim.
     int m_keyboardAngle = 90;
     bool m_keyboardAiming = false;
+    /// −1 or 1 while the left or right arrow key is held, else 0.
+    int m_keyTurn = 0;
+    /// Degrees of a held key's turn not made yet.
+    float m_keyTurnCredit = 0;
 };

@@ -24,8 +24,9 @@ constexpr int lowestAngle = 15;
 constexpr int highestAngle = 165;
 constexpr float arrowTurnTime = 0.2f;
 
-/// Degrees one press of a side arrow key turns the keyboard aim.
-constexpr int keyTurnStep = 2;
+/// A press of a side arrow key turns the aim one degree; held, it goes on
+/// turning at this many degrees a second.
+constexpr float keyTurnSpeed = 45;
 /// How far from the launch point the keyboard's aim point lies.
 constexpr float keyAimReach = 300;
 
@@ -55,6 +56,11 @@ void GameScene::addPlayListeners()
 
     yb::KeyListener* keys = yb::KeyListener::create();
     keys->onPressed = [this](yb::KeyCode key, yb::Event&) { onKeyPressed(key); };
+    keys->onReleased = [this](yb::KeyCode key, yb::Event&) {
+        if ((key == yb::KeyCode::Left && m_keyTurn < 0) || (key == yb::KeyCode::Right && m_keyTurn > 0)) {
+            m_keyTurn = 0;
+        }
+    };
     dispatcher.addListenerWithSceneGraphPriority(keys, this);
 }
 
@@ -157,10 +163,10 @@ void GameScene::onKeyPressed(yb::KeyCode key)
     }
     switch (key) {
     case yb::KeyCode::Left:
-        turnKeyboardAim(-keyTurnStep);
-        break;
     case yb::KeyCode::Right:
-        turnKeyboardAim(keyTurnStep);
+        m_keyTurn = key == yb::KeyCode::Left ? -1 : 1;
+        m_keyTurnCredit = 0;
+        turnKeyboardAim(m_keyTurn);
         break;
     case yb::KeyCode::Up:
         turnKeyboardAim(90 - m_keyboardAngle);
@@ -174,6 +180,17 @@ void GameScene::onKeyPressed(yb::KeyCode key)
         break;
     default:
         break;
+    }
+}
+
+void GameScene::turnHeldKey(float dt)
+{
+    if (m_keyTurn == 0 || hasDialog()) {
+        return;
+    }
+    m_keyTurnCredit += dt * keyTurnSpeed;
+    for (; m_keyTurnCredit >= 1; m_keyTurnCredit -= 1) {
+        turnKeyboardAim(m_keyTurn);
     }
 }
 

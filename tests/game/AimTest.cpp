@@ -146,13 +146,13 @@ TEST_F(AimTest, ArrowKeysTurnTheAimAndSpaceFires)
     GameScene* game = continueGame(emptyBoard, 5, 2);
     press(KeyCode::Left);
     EXPECT_TRUE(game->isAiming());
-    EXPECT_FLOAT_EQ(game->getArrow()->getRotation(), 88.0f);
+    EXPECT_FLOAT_EQ(game->getArrow()->getRotation(), 89.0f);
     for (int i = 0; i < 5; ++i) {
         press(KeyCode::Right);
     }
-    EXPECT_FLOAT_EQ(game->getArrow()->getRotation(), 98.0f);
+    EXPECT_FLOAT_EQ(game->getArrow()->getRotation(), 94.0f);
     press(KeyCode::Space);
-    EXPECT_EQ(game->getShootAngle(), 98);
+    EXPECT_EQ(game->getShootAngle(), 94);
     EXPECT_EQ(game->getShotBalls(), 1);
     EXPECT_FALSE(game->isReady());
 }
@@ -160,18 +160,33 @@ TEST_F(AimTest, ArrowKeysTurnTheAimAndSpaceFires)
 TEST_F(AimTest, KeysClampTheAimAndEnterFires)
 {
     GameScene* game = continueGame(emptyBoard);
-    for (int i = 0; i < 60; ++i) {
+    for (int i = 0; i < 80; ++i) {
         press(KeyCode::Left);
     }
     EXPECT_FLOAT_EQ(game->getArrow()->getRotation(), 15.0f);
     press(KeyCode::Up);
     EXPECT_FLOAT_EQ(game->getArrow()->getRotation(), 90.0f);
-    for (int i = 0; i < 60; ++i) {
+    for (int i = 0; i < 80; ++i) {
         press(KeyCode::Right);
     }
     EXPECT_FLOAT_EQ(game->getArrow()->getRotation(), 165.0f);
     press(KeyCode::Enter);
     EXPECT_EQ(game->getShootAngle(), 165);
+}
+
+TEST_F(AimTest, AHeldArrowKeyGoesOnTurningUntilReleased)
+{
+    GameScene* game = continueGame(emptyBoard);
+    EventDispatcher& dispatcher = Director::instance().getEventDispatcher();
+    dispatcher.dispatchKey(KeyCode::Right, true);
+    EXPECT_FLOAT_EQ(game->getArrow()->getRotation(), 91.0f);
+    // 45 degrees a second.
+    stepFrames(60);
+    EXPECT_NEAR(game->getArrow()->getRotation(), 136.0f, 1.0f);
+    dispatcher.dispatchKey(KeyCode::Right, false);
+    const float released = game->getArrow()->getRotation();
+    stepFrames(30);
+    EXPECT_FLOAT_EQ(game->getArrow()->getRotation(), released);
 }
 
 TEST_F(AimTest, FireWithoutAnAimDoesNothing)
