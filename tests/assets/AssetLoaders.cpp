@@ -156,15 +156,15 @@ std::optional<FontInfo> readBitmapFont(const std::filesystem::path& fnt)
 
 std::optional<PcmInfo> readPcm(const std::filesystem::path& file)
 {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec format;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(file.c_str(), &spec, &buffer, &length))
+    if (!SDL_LoadWAV(file.c_str(), &format, &buffer, &length))
         return std::nullopt;
     PcmInfo pcm;
-    pcm.frequency = spec.freq;
-    pcm.channels = spec.channels;
-    pcm.signed16 = spec.format == AUDIO_S16LSB;
+    pcm.frequency = format.freq;
+    pcm.channels = format.channels;
+    pcm.signed16 = format.format == AUDIO_S16LSB;
     if (pcm.signed16)
         pcm.samples.assign(reinterpret_cast<int16_t*>(buffer), reinterpret_cast<int16_t*>(buffer) + length / 2);
     SDL_FreeWAV(buffer);

@@ -146,17 +146,17 @@ bool AssetGenerator::writeAtlas(const ManifestEntry& atlas) const
 
 bool AssetGenerator::writeFont(const ManifestEntry& entry) const
 {
-    FontSpec spec;
-    spec.file = entry.name;
-    spec.pixelSize = entry.args.integer("size", 48);
-    spec.chars = charsetOf(entry.args.text("chars", "ascii"));
-    spec.fill = palette::named(entry.args.text("fill"), palette::kWhite);
-    spec.stroke = entry.args.integer("stroke", 0);
-    spec.outline = palette::named(entry.args.text("outline"), palette::kBlack);
+    FontSpec font;
+    font.file = entry.name;
+    font.pixelSize = entry.args.integer("size", 48);
+    font.chars = charsetOf(entry.args.text("chars", "ascii"));
+    font.fill = palette::named(entry.args.text("fill"), palette::kWhite);
+    font.stroke = entry.args.integer("stroke", 0);
+    font.outline = palette::named(entry.args.text("outline"), palette::kBlack);
     if (!checkArgsRead(entry))
         return false;
     prepare(entry.name);
-    return FontBaker(m_typeface).bake(spec, m_outDir);
+    return FontBaker(m_typeface).bake(font, m_outDir);
 }
 
 bool AssetGenerator::writeSound(const ManifestEntry& entry) const

@@ -102,10 +102,10 @@ SurfacePtr setLine(const std::filesystem::path& fnt, const std::string& text)
 /// The waveform of a WAV file (whatever its name ends in), 16-bit samples.
 SurfacePtr waveform(const std::filesystem::path& file, std::string& detail)
 {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec format;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(file.c_str(), &spec, &buffer, &length) || spec.format != AUDIO_S16LSB)
+    if (!SDL_LoadWAV(file.c_str(), &format, &buffer, &length) || format.format != AUDIO_S16LSB)
         return nullptr;
     const auto* samples = reinterpret_cast<const int16_t*>(buffer);
     size_t count = length / 2;
@@ -113,7 +113,7 @@ SurfacePtr waveform(const std::filesystem::path& file, std::string& detail)
     for (size_t i = 0; i < count; ++i)
         peak = std::max(peak, std::abs(int(samples[i])));
     char text[96];
-    std::snprintf(text, sizeof text, "%d Hz, %.3f s, peak %.1f dBFS", spec.freq, double(count) / spec.freq,
+    std::snprintf(text, sizeof text, "%d Hz, %.3f s, peak %.1f dBFS", format.freq, double(count) / format.freq,
                   20 * std::log10(std::max(1, peak) / 32768.0));
     detail = text;
     SurfacePtr picture(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kThumb, 160));

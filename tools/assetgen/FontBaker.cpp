@@ -62,12 +62,12 @@ uint8_t channel(double value)
 }
 
 /// Fill coverage over outline coverage, premultiplied.
-uint32_t compose(double fill, double outline, const FontSpec& spec)
+uint32_t compose(double fill, double outline, const FontSpec& font)
 {
     double alpha = fill + outline * (1 - fill);
-    double r = spec.fill.r * fill + spec.outline.r * outline * (1 - fill);
-    double g = spec.fill.g * fill + spec.outline.g * outline * (1 - fill);
-    double b = spec.fill.b * fill + spec.outline.b * outline * (1 - fill);
+    double r = font.fill.r * fill + font.outline.r * outline * (1 - fill);
+    double g = font.fill.g * fill + font.outline.g * outline * (1 - fill);
+    double b = font.fill.b * fill + font.outline.b * outline * (1 - fill);
     return uint32_t(channel(alpha)) << 24 | uint32_t(channel(r)) << 16 | uint32_t(channel(g)) << 8 | channel(b);
 }
 
@@ -78,12 +78,12 @@ double coverage(const FT_Bitmap& bitmap, int x, int y)
     return bitmap.buffer[size_t(y) * size_t(bitmap.pitch) + size_t(x)] / 255.0;
 }
 
-bool rasterise(FreeTypeSession& ft, unsigned char code, const FontSpec& spec, Glyph& out)
+bool rasterise(FreeTypeSession& ft, unsigned char code, const FontSpec& font, Glyph& out)
 {
     if (FT_Load_Char(ft.face, code, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_NORMAL) != 0)
         return false;
     out.code = code;
-    out.advance = int((ft.face->glyph->advance.x + 32) >> 6) + spec.stroke;
+    out.advance = int((ft.face->glyph->advance.x + 32) >> 6) + font.stroke;
     FT_Glyph raw = nullptr;
     if (FT_Get_Glyph(ft.face->glyph, &raw) != 0)
         return false;
@@ -93,7 +93,7 @@ bool rasterise(FreeTypeSession& ft, unsigned char code, const FontSpec& spec, Gl
         return false;
     const auto fillBitmap = reinterpret_cast<FT_BitmapGlyph>(fill.get());
     GlyphPtr outline;
-    if (spec.stroke > 0) {
+    if (font.stroke > 0) {
         FT_Glyph stroked = raw;
         if (FT_Glyph_StrokeBorder(&stroked, ft.stroker, 0, 0) != 0)
             return false;
@@ -115,7 +115,7 @@ bool rasterise(FreeTypeSession& ft, unsigned char code, const FontSpec& spec, Gl
         for (int x = 0; x < out.width; ++x) {
             double f = coverage(fillBitmap->bitmap, x - dx, y - dy);
             double o = strokedBitmap ? coverage(strokedBitmap->bitmap, x, y) : 0;
-            out.pixels[size_t(y) * size_t(out.width) + size_t(x)] = compose(f, o, spec);
+            out.pixels[size_t(y) * size_t(out.width) + size_t(x)] = compose(f, o, font);
         }
     return true;
 }
@@ -130,22 +130,22 @@ int nextPowerOfTwo(int value)
 
 } // namespace
 
-bool FontBaker::bake(const FontSpec& spec, const std::filesystem::path& resDir) const
+bool FontBaker::bake(const FontSpec& font, const std::filesystem::path& resDir) const
 {
     FreeTypeSession ft;
     if (FT_Init_FreeType(&ft.library) != 0 ||
         FT_New_Face(ft.library, m_typeface.file().c_str(), m_typeface.faceIndex(), &ft.face) != 0 ||
-        FT_Set_Pixel_Sizes(ft.face, 0, FT_UInt(spec.pixelSize)) != 0 || FT_Stroker_New(ft.library, &ft.stroker) != 0) {
-        std::fprintf(stderr, "assetgen: %s: cannot set up FreeType\n", spec.file.c_str());
+        FT_Set_Pixel_Sizes(ft.face, 0, FT_UInt(font.pixelSize)) != 0 || FT_Stroker_New(ft.library, &ft.stroker) != 0) {
+        std::fprintf(stderr, "assetgen: %s: cannot set up FreeType\n", font.file.c_str());
         return false;
     }
-    FT_Stroker_Set(ft.stroker, FT_Fixed(spec.stroke * 64), FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
+    FT_Stroker_Set(ft.stroker, FT_Fixed(font.stroke * 64), FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
     std::vector<Glyph> glyphs;
     std::vector<std::pair<int, int>> sizes;
-    for (unsigned char code : spec.chars) {
+    for (unsigned char code : font.chars) {
         Glyph glyph;
-        if (!rasterise(ft, code, spec, glyph)) {
-            std::fprintf(stderr, "assetgen: %s: cannot rasterise character %d\n", spec.file.c_str(), code);
+        if (!rasterise(ft, code, font, glyph)) {
+            std::fprintf(stderr, "assetgen: %s: cannot rasterise character %d\n", font.file.c_str(), code);
             return false;
         }
         sizes.emplace_back(glyph.width, glyph.height);
@@ -155,7 +155,7 @@ bool FontBaker::bake(const FontSpec& spec, const std::filesystem::path& resDir) 
     AtlasPacker packer(512, spacing);
     std::vector<AtlasPacker::Placement> places;
     if (!packer.pack(sizes, places)) {
-        std::fprintf(stderr, "assetgen: %s: glyphs do not fit a page\n", spec.file.c_str());
+        std::fprintf(stderr, "assetgen: %s: glyphs do not fit a page\n", font.file.c_str());
         return false;
     }
     const int pageWidth = packer.pageWidth();
@@ -171,16 +171,16 @@ bool FontBaker::bake(const FontSpec& spec, const std::filesystem::path& resDir) 
         }
     cairo_surface_mark_dirty(page.get());
 
-    std::filesystem::path fnt = resDir / spec.file;
+    std::filesystem::path fnt = resDir / font.file;
     std::filesystem::path pageName = fnt.filename().replace_extension(".png");
     if (!writeImage(page.get(), fnt.parent_path() / pageName))
         return false;
-    const int base = int(ft.face->size->metrics.ascender >> 6) + spec.stroke;
-    const int lineHeight = int(ft.face->size->metrics.height >> 6) + 2 * spec.stroke;
+    const int base = int(ft.face->size->metrics.ascender >> 6) + font.stroke;
+    const int lineHeight = int(ft.face->size->metrics.height >> 6) + 2 * font.stroke;
     std::ofstream out(fnt, std::ios::binary);
-    out << "info face=\"" << m_typeface.familyName() << "\" size=" << spec.pixelSize
+    out << "info face=\"" << m_typeface.familyName() << "\" size=" << font.pixelSize
         << " bold=1 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 padding=0,0,0,0 spacing=" << spacing
-        << "," << spacing << " outline=" << spec.stroke << "\n";
+        << "," << spacing << " outline=" << font.stroke << "\n";
     out << "common lineHeight=" << lineHeight << " base=" << base << " scaleW=" << pageWidth << " scaleH=" << pageHeight
         << " pages=1 packed=0 alphaChnl=0 redChnl=0 greenChnl=0 blueChnl=0\n";
     out << "page id=0 file=\"" << pageName.string() << "\"\n";

@@ -29,8 +29,8 @@ public:
     /// typeface must outlive the baker.
     explicit FontBaker(const Typeface& typeface) : m_typeface(typeface) {}
 
-    /// Writes spec.file and its page under resDir; logs one line on failure.
-    [[nodiscard]] bool bake(const FontSpec& spec, const std::filesystem::path& resDir) const;
+    /// Writes font.file and its page under resDir; logs one line on failure.
+    [[nodiscard]] bool bake(const FontSpec& font, const std::filesystem::path& resDir) const;
 
 private:
     const Typeface& m_typeface;
