@@ -22,6 +22,8 @@ using Clock = std::chrono::steady_clock;
 
 struct Options {
     int turns = 300;
+    /// Revivals a game may have, negative for no limit.
+    int revivals = 1;
     std::uint32_t seed = 1;
     std::filesystem::path res;
 };
@@ -37,6 +39,8 @@ bool readOptions(int argc, char** argv, Options& options)
             options.turns = std::atoi(argv[i + 1]);
         } else if (name == "--seed") {
             options.seed = static_cast<std::uint32_t>(std::strtoul(argv[i + 1], nullptr, 10));
+        } else if (name == "--revivals") {
+            options.revivals = std::atoi(argv[i + 1]);
         } else if (name == "--res") {
             options.res = argv[i + 1];
         } else {
@@ -65,7 +69,7 @@ int main(int argc, char** argv)
     yb::setLogSink([](std::string_view, std::string_view) {});
     Options options;
     if (!readOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: bench_game [--turns N] [--seed N] [--res DIR]  (or YB_RES_DIR)\n");
+        std::fprintf(stderr, "usage: bench_game [--turns N] [--seed N] [--revivals N, -1 for no limit] [--res DIR]  (or YB_RES_DIR)\n");
         return 2;
     }
     const std::filesystem::path data = makeDataDir();
@@ -77,6 +81,7 @@ int main(int argc, char** argv)
         }
         HeadlessGame::runGame();
         PlayBot bot(options.seed);
+        bot.setRevivalsPerGame(options.revivals);
         LargestVolley largest;
         std::vector<double> volley;
         std::uint64_t frames = 0;
@@ -109,8 +114,10 @@ int main(int argc, char** argv)
         }
         rusage usage {};
         getrusage(RUSAGE_SELF, &usage);
-        std::printf("turns %d (revivals %d, new games %d) in %.2f s: %.1f turns/s, %.0f frames/s\n", bot.turns(),
-            bot.revivals(), bot.replays(), seconds, bot.turns() / seconds, static_cast<double>(frames) / seconds);
+        const GameScene* last = HeadlessGame::game();
+        std::printf("turns %d (revivals %d, new games %d, last stage %d) in %.2f s: %.1f turns/s, %.0f frames/s\n",
+            bot.turns(), bot.revivals(), bot.replays(), last ? last->getStage() : 0, seconds, bot.turns() / seconds,
+            static_cast<double>(frames) / seconds);
         std::printf("largest volley %d balls: %zu frames, mean %.1f us, worst %.1f us a frame\n", largest.balls,
             largest.frameMicros.size(), largest.frameMicros.empty() ? 0.0 : sum / largest.frameMicros.size(), worst);
         std::printf("peak memory %ld MiB\n", usage.ru_maxrss / 1024);

@@ -126,18 +126,18 @@ std::optional<int> PlayBot::playTurn()
 
 void PlayBot::afterLoss(GameScene& game)
 {
-    if (!m_revived) {
+    if (m_revivalsPerGame < 0 || m_gameRevivals < m_revivalsPerGame) {
         // What the revive offer does after a video watched to the end.
         yb::SettingsStore& store = yb::SettingsStore::current();
         store.setInt(keys::connect, 1);
         store.flush();
         game.ContinueGame();
-        m_revived = true;
+        ++m_gameRevivals;
         ++m_revivals;
         return;
     }
     game.ResetGame();
     m_step();
-    m_revived = false;
+    m_gameRevivals = 0;
     ++m_replays;
 }

@@ -41,8 +41,8 @@ private:
 };
 
 /// A player that aims at random inside the fire zone, fires and waits for
-/// the turn. A lost game is revived once (as a watched video would), then
-/// replayed from scratch.
+/// the turn. A lost game is revived (as a watched video would) as often as
+/// allowed, once by default, then replayed from scratch.
 class PlayBot {
 public:
     /// Frames of a volley after which it counts as stuck.
@@ -53,6 +53,8 @@ public:
 
     /// How a frame is run; by default HeadlessGame::stepFrame.
     void setStep(std::function<void()> step) { m_step = std::move(step); }
+    /// Revivals a game may have; negative for no limit (one game goes on for ever).
+    void setRevivalsPerGame(int revivals) { m_revivalsPerGame = revivals; }
 
     /// Fires a volley, runs it to the end and past the loss-line test, and
     /// deals with a loss. The frames it took, or nothing when there was no
@@ -74,5 +76,7 @@ private:
     int m_turns = 0;
     int m_revivals = 0;
     int m_replays = 0;
-    bool m_revived = false;
+    int m_revivalsPerGame = 1;
+    /// Revivals of the game being played.
+    int m_gameRevivals = 0;
 };
