@@ -13,24 +13,17 @@
 #include "ShopLayer.h"
 #include "events/EventDispatcher.h"
 #include "files/FileLookup.h"
-#include "http/HttpClient.h"
 #include "platform/HeadlessView.h"
 #include "render/Sprite.h"
 #include "render/TextureCache.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
-#include "scheduler/Scheduler.h"
 #include "sound/SoundEngine.h"
 #include "text/BitmapLabel.h"
 #include "ui/Button.h"
 #include "ui/MenuItemImage.h"
 
-#include <httplib.h>
-
-#include <atomic>
-#include <chrono>
 #include <fstream>
-#include <thread>
 
 namespace yb::test {
 namespace {
@@ -345,41 +338,6 @@ INSTANTIATE_TEST_SUITE_P(Formats, BestLineTest,
         BestLineCase { "%999d", "%999d" }, BestLineCase { "%ld", "%ld" }, BestLineCase { "no score", "no score" },
         BestLineCase { "ends in %", "ends in %" }));
 
-/// A loopback server with one picture on it.
-class IconServer {
-public:
-    explicit IconServer(std::string picture)
-        : m_picture(std::move(picture))
-    {
-        m_server.Get("/icon.png", [this](const httplib::Request&, httplib::Response& response) {
-            response.set_content(m_picture, "image/png");
-            ++m_served;
-        });
-        m_port = m_server.bind_to_any_port("127.0.0.1");
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
-        while (!m_server.is_running()) {
-            std::this_thread::yield();
-        }
-    }
-    ~IconServer()
-    {
-        m_server.stop();
-        m_thread.join();
-    }
-    IconServer(const IconServer&) = delete;
-    IconServer& operator=(const IconServer&) = delete;
-
-    [[nodiscard]] std::string address() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/icon.png"; }
-    [[nodiscard]] int served() const { return m_served; }
-
-private:
-    std::string m_picture;
-    std::atomic<int> m_served = 0;
-    httplib::Server m_server;
-    int m_port = 0;
-    std::thread m_thread;
-};
-
 class SisterGameTest : public MainSceneTest {
 protected:
     void SetUp() override
@@ -387,10 +345,8 @@ protected:
         MainSceneTest::SetUp();
         const std::optional<std::vector<std::uint8_t>> bytes = FileLookup::instance().readBytes("ui/sound_on.png");
         ASSERT_TRUE(bytes.has_value());
-        m_server = std::make_unique<IconServer>(std::string(bytes->begin(), bytes->end()));
-        HttpClient::setInstance(std::make_unique<HttpClient>([](std::function<void()> task) {
-            Director::instance().getScheduler().performInMainThread(std::move(task));
-        }));
+        m_server = std::make_unique<PictureServer>(std::string(bytes->begin(), bytes->end()));
+        useMainThreadHttpClient();
         m_menu = runMenu();
         ASSERT_NE(m_menu, nullptr);
     }
@@ -399,17 +355,6 @@ protected:
     {
         MainSceneTest::TearDown();
         m_server.reset();
-    }
-
-    /// Steps frames until `done`, for at most ten seconds of waiting for the network.
-    static bool pumpUntil(const std::function<bool()>& done)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done() && std::chrono::steady_clock::now() < deadline) {
-            stepFrames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
     }
 
     void askForIcon()
@@ -424,7 +369,7 @@ protected:
         ASSERT_TRUE(pumpUntil([this] { return m_menu->getSisterGameButton()->isVisible(); }));
     }
 
-    std::unique_ptr<IconServer> m_server;
+    std::unique_ptr<PictureServer> m_server;
     MainScene* m_menu = nullptr;
 };
 

@@ -9,9 +9,35 @@
 #include "scene/Scene.h"
 #include "scheduler/Scheduler.h"
 
+#include <chrono>
 #include <fstream>
 
 namespace yb::test {
+
+PictureServer::PictureServer(std::string picture)
+    : m_picture(std::move(picture))
+{
+    m_server.Get("/icon.png", [this](const httplib::Request&, httplib::Response& response) {
+        response.set_content(m_picture, "image/png");
+        ++m_served;
+    });
+    m_port = m_server.bind_to_any_port("127.0.0.1");
+    m_thread = std::thread([this] { m_server.listen_after_bind(); });
+    while (!m_server.is_running()) {
+        std::this_thread::yield();
+    }
+}
+
+PictureServer::~PictureServer()
+{
+    m_server.stop();
+    m_thread.join();
+}
+
+std::string PictureServer::address() const
+{
+    return "http://127.0.0.1:" + std::to_string(m_port) + "/icon.png";
+}
 
 void MenuTest::TearDown()
 {
@@ -80,6 +106,23 @@ int MenuTest::countCommands(std::string_view name, std::string_view argument)
         count += command.name == name && command.argument == argument ? 1 : 0;
     }
     return count;
+}
+
+void MenuTest::useMainThreadHttpClient()
+{
+    HttpClient::setInstance(std::make_unique<HttpClient>([](std::function<void()> task) {
+        Director::instance().getScheduler().performInMainThread(std::move(task));
+    }));
+}
+
+bool MenuTest::pumpUntil(const std::function<bool()>& done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+        stepFrames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
 }
 
 void MenuTest::watchVideoThrough(const Node& button)

@@ -3,8 +3,13 @@
 #include "GameTestSupport.h"
 #include "events/Event.h"
 
+#include <httplib.h>
+
+#include <atomic>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 class MainScene;
 class ShopLayer;
@@ -13,6 +18,26 @@ namespace yb::test {
 
 /// A catalogue text of `count` skins, skin n priced 10·n.
 [[nodiscard]] std::string catalogueOf(int count);
+
+/// A loopback server with one picture on it, at "/icon.png".
+class PictureServer {
+public:
+    explicit PictureServer(std::string picture);
+    ~PictureServer();
+    PictureServer(const PictureServer&) = delete;
+    PictureServer& operator=(const PictureServer&) = delete;
+
+    [[nodiscard]] std::string address() const;
+    /// How many times the picture was sent.
+    [[nodiscard]] int served() const { return m_served; }
+
+private:
+    std::string m_picture;
+    std::atomic<int> m_served = 0;
+    httplib::Server m_server;
+    int m_port = 0;
+    std::thread m_thread;
+};
 
 /// The menus on the headless engine: GameTest's set-up, the menu as the
 /// running scene, taps on nodes, a catalogue of the test's own, and the
@@ -44,6 +69,11 @@ protected:
 
     /// Makes `json` the catalogue "BallSkins.json" the shop reads.
     void useCatalogue(const std::string& json);
+
+    /// A real HTTP client whose answers arrive on the main thread's queue.
+    static void useMainThreadHttpClient();
+    /// Runs frames until `done`, for at most ten seconds of waiting for the network.
+    static bool pumpUntil(const std::function<bool()>& done);
 
     /// Host commands with this name and argument.
     [[nodiscard]] int countCommands(std::string_view name, std::string_view argument);

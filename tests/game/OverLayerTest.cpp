@@ -8,22 +8,13 @@
 #include "SDKManager.h"
 #include "SettingsKeys.h"
 #include "files/FileLookup.h"
-#include "http/HttpClient.h"
 #include "render/Sprite.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
-#include "scheduler/Scheduler.h"
 #include "text/BitmapLabel.h"
 #include "ui/Button.h"
 #include "ui/Menu.h"
 #include "ui/MenuItemImage.h"
-
-#include <httplib.h>
-
-#include <atomic>
-#include <chrono>
-#include <functional>
-#include <thread>
 
 namespace yb::test {
 namespace {
@@ -123,41 +114,6 @@ TEST_F(OverLayerTest, APreloadAnswerAfterTheDialogIsGoneIsDropped)
     EXPECT_EQ(countGameLine("iconCallback: true"), 0);
 }
 
-/// A loopback server with one picture on it.
-class PictureServer {
-public:
-    explicit PictureServer(std::string picture)
-        : m_picture(std::move(picture))
-    {
-        m_server.Get("/icon.png", [this](const httplib::Request&, httplib::Response& response) {
-            response.set_content(m_picture, "image/png");
-            ++m_served;
-        });
-        m_port = m_server.bind_to_any_port("127.0.0.1");
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
-        while (!m_server.is_running()) {
-            std::this_thread::yield();
-        }
-    }
-    ~PictureServer()
-    {
-        m_server.stop();
-        m_thread.join();
-    }
-    PictureServer(const PictureServer&) = delete;
-    PictureServer& operator=(const PictureServer&) = delete;
-
-    [[nodiscard]] std::string address() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/icon.png"; }
-    [[nodiscard]] int served() const { return m_served; }
-
-private:
-    std::string m_picture;
-    std::atomic<int> m_served = 0;
-    httplib::Server m_server;
-    int m_port = 0;
-    std::thread m_thread;
-};
-
 /// The promotion icon, with its picture on a loopback server.
 class PromotionIconTest : public OverLayerTest {
 protected:
@@ -169,26 +125,13 @@ protected:
         const std::optional<std::vector<std::uint8_t>> bytes = FileLookup::instance().readBytes("ui/goldstar.png");
         ASSERT_TRUE(bytes.has_value());
         m_server = std::make_unique<PictureServer>(std::string(bytes->begin(), bytes->end()));
-        HttpClient::setInstance(std::make_unique<HttpClient>([](std::function<void()> task) {
-            Director::instance().getScheduler().performInMainThread(std::move(task));
-        }));
+        useMainThreadHttpClient();
     }
 
     void TearDown() override
     {
         OverLayerTest::TearDown();
         m_server.reset();
-    }
-
-    /// Steps frames until `done`, for at most ten seconds of waiting for the network.
-    static bool pumpUntil(const std::function<bool()>& done)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done() && std::chrono::steady_clock::now() < deadline) {
-            stepFrames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
     }
 
     void showIcon()

@@ -172,16 +172,6 @@ void RankTest::answerAvatar(int index)
         std::to_string(index) + R"(|{"picture":{"data":{"url":")" + m_server->base() + avatarPath + R"("}}})");
 }
 
-bool RankTest::pumpUntil(const std::function<bool()>& done)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done() && std::chrono::steady_clock::now() < deadline) {
-        stepFrames(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return done();
-}
-
 std::string RankTest::friendsAnswer(const std::vector<ListedPlayer>& players)
 {
     return R"({"code":"00","data":)" + entriesJson(players, false) + "}";

@@ -65,8 +65,6 @@ protected:
     void serve(const std::string& path, const std::string& body);
     /// The host's answer to picture request `index`: the avatar on the loopback server.
     void answerAvatar(int index);
-    /// Runs frames until `done`, for at most ten seconds of waiting for the network.
-    static bool pumpUntil(const std::function<bool()>& done);
     /// While held, the network's answers wait here instead of reaching the
     /// main thread, so a test can choose the moment they arrive.
     void holdAnswers();
