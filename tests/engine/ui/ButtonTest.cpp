@@ -1,7 +1,5 @@
 #include "UiFixture.h"
 
-#include "events/EventDispatcher.h"
-#include "events/EventListener.h"
 #include "render/SpriteFrameCache.h"
 #include "render/TextureCache.h"
 #include "scene/Director.h"
@@ -159,19 +157,11 @@ TEST_F(ButtonTest, HitTestFollowsScaledRotatedParents)
 
 TEST_F(ButtonTest, ClaimedTouchIsSwallowed)
 {
-    Node* below = Node::create();
-    scene().addChild(below, -1);
-    int heardBelow = 0;
-    TouchListener* listener = TouchListener::create();
-    listener->onBegan = [&](Touch&, Event&) {
-        ++heardBelow;
-        return true;
-    };
-    Director::instance().getEventDispatcher().addListenerWithSceneGraphPriority(listener, below);
+    listenBelow();
     tap(onButton);
-    EXPECT_EQ(heardBelow, 0);
+    EXPECT_EQ(touchesBelow(), 0);
     tap(offButton);
-    EXPECT_EQ(heardBelow, 1);
+    EXPECT_EQ(touchesBelow(), 1);
 }
 
 TEST_F(ButtonTest, LooksFollowThePressAndTheState)

@@ -1,7 +1,5 @@
 #include "UiFixture.h"
 
-#include "events/EventDispatcher.h"
-#include "events/EventListener.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
 #include "ui/Menu.h"
@@ -112,20 +110,12 @@ TEST_F(MenuTest, HiddenItemOrMenuIgnoresTouches)
 
 TEST_F(MenuTest, ClaimedTouchIsSwallowedAndOthersPassBelow)
 {
-    Node* below = Node::create();
-    scene().addChild(below, -1);
-    int heardBelow = 0;
-    TouchListener* listener = TouchListener::create();
-    listener->onBegan = [&](Touch&, Event&) {
-        ++heardBelow;
-        return true;
-    };
-    Director::instance().getEventDispatcher().addListenerWithSceneGraphPriority(listener, below);
+    listenBelow();
 
     tap(onItem);
-    EXPECT_EQ(heardBelow, 0);
+    EXPECT_EQ(touchesBelow(), 0);
     tap(offItem);
-    EXPECT_EQ(heardBelow, 1);
+    EXPECT_EQ(touchesBelow(), 1);
 }
 
 TEST_F(MenuTest, SelectedLookIsDrawnWhilePressed)

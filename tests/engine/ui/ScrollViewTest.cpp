@@ -1,7 +1,5 @@
 #include "UiFixture.h"
 
-#include "events/EventDispatcher.h"
-#include "events/EventListener.h"
 #include "render/Sprite.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
@@ -157,20 +155,12 @@ TEST_F(ScrollViewTest, HorizontalViewScrollsAlongX)
 
 TEST_F(ScrollViewTest, TouchOutsideTheWindowPassesBelow)
 {
-    Node* below = Node::create();
-    scene().addChild(below, -1);
-    int heardBelow = 0;
-    TouchListener* listener = TouchListener::create();
-    listener->onBegan = [&](Touch&, Event&) {
-        ++heardBelow;
-        return true;
-    };
-    Director::instance().getEventDispatcher().addListenerWithSceneGraphPriority(listener, below);
+    listenBelow();
     tap({ 300, 300 });
-    EXPECT_EQ(heardBelow, 0);
+    EXPECT_EQ(touchesBelow(), 0);
     tap({ 50, 300 });
     tap({ 300, 750 });
-    EXPECT_EQ(heardBelow, 2);
+    EXPECT_EQ(touchesBelow(), 2);
 }
 
 TEST_F(ScrollViewTest, TapOnAChildButtonStillWorks)

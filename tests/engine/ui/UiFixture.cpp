@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "events/EventDispatcher.h"
+#include "events/EventListener.h"
 #include "files/FileLookup.h"
 #include "render/Renderer.h"
 #include "render/SpriteFrameCache.h"
@@ -57,6 +58,18 @@ void UiFixture::tap(Vec2 location)
 void UiFixture::frames(int count)
 {
     stepFrames(count);
+}
+
+void UiFixture::listenBelow()
+{
+    Node* below = Node::create();
+    m_scene->addChild(below, -1);
+    TouchListener* listener = TouchListener::create();
+    listener->onBegan = [this](Touch&, Event&) {
+        ++m_touchesBelow;
+        return true;
+    };
+    Director::instance().getEventDispatcher().addListenerWithSceneGraphPriority(listener, below);
 }
 
 void UiFixture::writePicture(const std::string& name, int width, int height, Color4B left, Color4B right)

@@ -33,6 +33,10 @@ protected:
     void tap(Vec2 location);
     /// Frames of 1/60 s.
     void frames(int count);
+    /// Puts a node under everything else on the scene whose listener claims
+    /// every touch that reaches it; touchesBelow() counts them.
+    void listenBelow();
+    [[nodiscard]] int touchesBelow() const { return m_touchesBelow; }
 
     /// Writes a PNG of one colour (or a left/right split) into the package folder.
     void writePicture(const std::string& name, int width, int height, Color4B left, Color4B right);
@@ -49,6 +53,7 @@ protected:
 
 private:
     Scene* m_scene = nullptr;
+    int m_touchesBelow = 0;
     std::filesystem::path m_dir;
     std::vector<std::string> m_log;
 };
