@@ -9,55 +9,33 @@ namespace yb {
 namespace {
 
 using test::EventTest;
+using test::ProbeFamily;
 using test::ProbeNode;
+using test::Removes;
 
 enum class Callback { TouchBegan, TouchEnded, Key, Custom };
-enum class Removes { Itself, Parent, Scene };
 
 std::string caseName(const ::testing::TestParamInfo<std::tuple<Callback, Removes>>& info)
 {
     static const char* callbacks[] = { "TouchBegan", "TouchEnded", "Key", "Custom" };
-    static const char* removals[] = { "Itself", "Parent", "Scene" };
     return std::string(callbacks[static_cast<int>(std::get<0>(info.param))]) + "Removes"
-        + removals[static_cast<int>(std::get<1>(info.param))];
+        + test::removesName(std::get<1>(info.param));
 }
 
-/// A listener on `m_node` (a child of `m_parent`) removes its node, the
-/// parent or the whole scene from inside its callback.
+/// A listener on the family's node removes the node, its parent or the
+/// whole scene from inside its callback.
 class ListenerCallbackOwnershipTest : public EventTest,
                                       public ::testing::WithParamInterface<std::tuple<Callback, Removes>> {
 protected:
     void SetUp() override
     {
         EventTest::SetUp();
-        m_parent = ProbeNode::create(&m_parentDestroyed);
-        m_node = ProbeNode::create(&m_nodeDestroyed);
-        m_scene->addChild(m_parent);
-        m_parent->addChild(m_node);
-    }
-
-    void removeAndTouch()
-    {
-        ++m_calls;
-        switch (std::get<1>(GetParam())) {
-        case Removes::Itself:
-            m_node->removeFromParent();
-            break;
-        case Removes::Parent:
-            m_parent->removeFromParent();
-            break;
-        case Removes::Scene:
-            Director::instance().replaceScene(Scene::create());
-            break;
-        }
-        m_node->touch();
-        m_parent->touch();
-        m_aliveInside = !m_nodeDestroyed && !m_parentDestroyed;
+        m_family.placeOn(*m_scene);
     }
 
     void registerListener()
     {
-        const std::function<void()> act = [this] { removeAndTouch(); };
+        const std::function<void()> act = [this] { m_family.removeAndTouch(std::get<1>(GetParam())); };
         switch (std::get<0>(GetParam())) {
         case Callback::TouchBegan:
         case Callback::TouchEnded: {
@@ -70,18 +48,18 @@ protected:
                 return true;
             };
             touch->onEnded = [act](Touch&, Event&) { act(); };
-            dispatcher().addListenerWithSceneGraphPriority(touch, m_node);
+            dispatcher().addListenerWithSceneGraphPriority(touch, &m_family.node());
             break;
         }
         case Callback::Key: {
             KeyListener* key = KeyListener::create();
             key->onPressed = [act](KeyCode, Event&) { act(); };
-            dispatcher().addListenerWithSceneGraphPriority(key, m_node);
+            dispatcher().addListenerWithSceneGraphPriority(key, &m_family.node());
             break;
         }
         case Callback::Custom:
             dispatcher().addListenerWithSceneGraphPriority(
-                CustomListener::create("e", [act](CustomEvent&) { act(); }), m_node);
+                CustomListener::create("e", [act](CustomEvent&) { act(); }), &m_family.node());
             break;
         }
     }
@@ -93,26 +71,21 @@ protected:
         dispatcher().dispatchCustomEvent("e");
     }
 
-    ProbeNode* m_parent = nullptr;
-    ProbeNode* m_node = nullptr;
-    bool m_parentDestroyed = false;
-    bool m_nodeDestroyed = false;
-    bool m_aliveInside = false;
-    int m_calls = 0;
+    ProbeFamily<> m_family;
 };
 
 TEST_P(ListenerCallbackOwnershipTest, RemovedNodesLiveUntilTheFrameEndsAndHearNoMore)
 {
     registerListener();
     deliver();
-    EXPECT_EQ(m_calls, 1);
-    EXPECT_TRUE(m_aliveInside);
-    EXPECT_FALSE(m_nodeDestroyed);
+    EXPECT_EQ(m_family.calls(), 1);
+    EXPECT_TRUE(m_family.aliveInside());
+    EXPECT_FALSE(m_family.nodeDestroyed());
     deliver();
-    EXPECT_EQ(m_calls, 1);
+    EXPECT_EQ(m_family.calls(), 1);
     stepFrames(1);
-    EXPECT_TRUE(m_nodeDestroyed);
-    EXPECT_EQ(m_parentDestroyed, std::get<1>(GetParam()) != Removes::Itself);
+    EXPECT_TRUE(m_family.nodeDestroyed());
+    EXPECT_EQ(m_family.parentDestroyed(), std::get<1>(GetParam()) != Removes::Itself);
 }
 
 INSTANTIATE_TEST_SUITE_P(All, ListenerCallbackOwnershipTest,

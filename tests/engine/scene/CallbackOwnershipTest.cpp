@@ -9,7 +9,9 @@ namespace yb {
 namespace {
 
 using test::EngineTest;
+using test::ProbeFamily;
 using test::ProbeNode;
+using test::Removes;
 
 /// A probe whose per-frame update runs a function.
 class UpdatingProbe : public ProbeNode {
@@ -29,61 +31,39 @@ protected:
 };
 
 enum class Callback { Timer, Update, Action, MainThreadTask };
-enum class Removes { Itself, Parent, Scene };
 
 std::string caseName(const ::testing::TestParamInfo<std::tuple<Callback, Removes>>& info)
 {
     static const char* callbacks[] = { "Timer", "Update", "Action", "MainThreadTask" };
-    static const char* removals[] = { "Itself", "Parent", "Scene" };
     return std::string(callbacks[static_cast<int>(std::get<0>(info.param))]) + "Removes"
-        + removals[static_cast<int>(std::get<1>(info.param))];
+        + test::removesName(std::get<1>(info.param));
 }
 
-/// A callback bound to `m_node` (a child of `m_parent`) removes the node, the
-/// parent or the whole scene and then keeps using both.
+/// A callback bound to the family's node removes the node, its parent or
+/// the whole scene and then keeps using both.
 class CallbackOwnershipTest : public EngineTest, public ::testing::WithParamInterface<std::tuple<Callback, Removes>> {
 protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        Scene* scene = runNewScene();
-        m_parent = ProbeNode::create(&m_parentDestroyed);
-        m_node = UpdatingProbe::create(&m_nodeDestroyed);
-        scene->addChild(m_parent);
-        m_parent->addChild(m_node);
+        m_family.placeOn(*runNewScene());
     }
 
-    void act()
-    {
-        ++m_calls;
-        switch (std::get<1>(GetParam())) {
-        case Removes::Itself:
-            m_node->removeFromParent();
-            break;
-        case Removes::Parent:
-            m_parent->removeFromParent();
-            break;
-        case Removes::Scene:
-            Director::instance().replaceScene(Scene::create());
-            break;
-        }
-        m_node->touch();
-        m_parent->touch();
-        m_aliveInside = !m_nodeDestroyed && !m_parentDestroyed;
-    }
+    void act() { m_family.removeAndTouch(std::get<1>(GetParam())); }
 
     void arm()
     {
+        UpdatingProbe& node = m_family.node();
         switch (std::get<0>(GetParam())) {
         case Callback::Timer:
-            m_node->schedule([this](float) { act(); }, 0.05f, "t");
+            node.schedule([this](float) { act(); }, 0.05f, "t");
             break;
         case Callback::Update:
-            m_node->onUpdate = [this] { act(); };
-            m_node->scheduleUpdate();
+            node.onUpdate = [this] { act(); };
+            node.scheduleUpdate();
             break;
         case Callback::Action:
-            m_node->runAction(
+            node.runAction(
                 actions::repeatForever(actions::sequence({ actions::delay(0.05f), actions::call([this] { act(); }) })));
             break;
         case Callback::MainThreadTask:
@@ -92,22 +72,17 @@ protected:
         }
     }
 
-    ProbeNode* m_parent = nullptr;
-    UpdatingProbe* m_node = nullptr;
-    bool m_parentDestroyed = false;
-    bool m_nodeDestroyed = false;
-    bool m_aliveInside = false;
-    int m_calls = 0;
+    ProbeFamily<UpdatingProbe> m_family;
 };
 
 TEST_P(CallbackOwnershipTest, RemovedNodesLiveThroughTheCallbackAndAreNotCalledAgain)
 {
     arm();
     stepFrames(10);
-    EXPECT_EQ(m_calls, 1);
-    EXPECT_TRUE(m_aliveInside);
-    EXPECT_TRUE(m_nodeDestroyed);
-    EXPECT_EQ(m_parentDestroyed, std::get<1>(GetParam()) != Removes::Itself);
+    EXPECT_EQ(m_family.calls(), 1);
+    EXPECT_TRUE(m_family.aliveInside());
+    EXPECT_TRUE(m_family.nodeDestroyed());
+    EXPECT_EQ(m_family.parentDestroyed(), std::get<1>(GetParam()) != Removes::Itself);
 }
 
 INSTANTIATE_TEST_SUITE_P(All, CallbackOwnershipTest,
