@@ -1,15 +1,9 @@
 #include "CoinShop.h"
 
 #include "LFStrings.h"
-#include "MainScene.h"
 #include "MenuWidgets.h"
 #include "SDKManager.h"
-#include "SettingsKeys.h"
 #include "base/Log.h"
-#include "events/EventListener.h"
-#include "scene/Director.h"
-#include "settings/SettingsStore.h"
-#include "text/BitmapLabel.h"
 #include "ui/Button.h"
 #include "ui/ScrollView.h"
 
@@ -30,21 +24,12 @@ CoinShop::~CoinShop() = default;
 
 bool CoinShop::init()
 {
-    if (!Dialog::init()) {
+    if (!ShopDialog::init()) {
         return false;
     }
-    m_layoutScale = 1.0f;
-    m_visibleSize = yb::Director::instance().getVisibleSize();
-
-    m_coinCount = yb::SettingsStore::current().getInt(keys::coinNum, 0);
     yb::log("init CoinShop coinNum is %d", m_coinCount);
-    const menus::ShopHeader header = menus::addShopHeader(
-        *this, LFStrings::getValue("TEXT_LANGUAGE_008"), m_coinCount, m_visibleSize, m_layoutScale);
-    m_titleBar = header.titleBar;
-    m_titleLabel = header.titleLabel;
-    m_coinLabel = header.coinLabel;
+    addHeader(LFStrings::getValue("TEXT_LANGUAGE_008"));
     addList();
-    m_counter.reset(m_coinCount);
     return true;
 }
 
@@ -72,38 +57,5 @@ void CoinShop::addList()
 void CoinShop::itemFree()
 {
     yb::log("itemFree!");
-    menus::playRewardVideo([this, alive = std::weak_ptr<int>(m_alive)] {
-        // The player watched it: the coins are due even when the shop has closed meanwhile.
-        MainScene::setCoinNumberAdd(videoReward);
-        SDKManager::SetEvent(videoCoinsEvent, "");
-        const int coins = alive.expired() ? yb::SettingsStore::current().getInt(keys::coinNum, 0) : m_coinCount;
-        yb::log("Successfully finish vid, coinNumber is now %d", coins);
-    });
-}
-
-void CoinShop::updateCoinLabel(int n)
-{
-    m_counter.countTowards(n, *m_coinLabel);
-}
-
-void CoinShop::onEnter()
-{
-    Dialog::onEnter();
-    SDKManager::VidRequest();
-    scheduleUpdate();
-    // The coin count stays the balance the shop was made with.
-    m_coinListener = menus::listenForCoinChange(
-        [this] { updateCoinLabel(yb::SettingsStore::current().getInt(keys::coinNum, 0)); });
-}
-
-void CoinShop::onExit()
-{
-    menus::stopListening(m_coinListener);
-    unscheduleUpdate();
-    Dialog::onExit();
-}
-
-void CoinShop::update(float)
-{
-    m_counter.advance(*m_coinLabel);
+    playVideoForCoins([] { SDKManager::SetEvent(videoCoinsEvent, ""); });
 }

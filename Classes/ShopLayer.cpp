@@ -7,7 +7,6 @@
 #include "SDKManager.h"
 #include "SettingsKeys.h"
 #include "base/Log.h"
-#include "events/EventListener.h"
 #include "files/FileLookup.h"
 #include "render/Sprite.h"
 #include "scene/Director.h"
@@ -93,7 +92,7 @@ std::vector<std::optional<std::string>> ShopLayer::readCatalogue(const std::stri
 
 bool ShopLayer::init()
 {
-    if (!Dialog::init()) {
+    if (!ShopDialog::init()) {
         return false;
     }
     m_ownedCount = 0;
@@ -101,17 +100,8 @@ bool ShopLayer::init()
     yb::log("%s", json.c_str());
     const std::vector<std::optional<std::string>> prices = readCatalogue(json);
 
-    m_layoutScale = 1.0f;
-    m_visibleSize = yb::Director::instance().getVisibleSize();
-
-    m_coinCount = yb::SettingsStore::current().getInt(keys::coinNum, 0);
     yb::log("init shoplayer coinNum is %d", m_coinCount);
-    const menus::ShopHeader header = menus::addShopHeader(
-        *this, LFStrings::getValue("TEXT_LANGUAGE_007"), m_coinCount, m_visibleSize, m_layoutScale);
-    m_titleBar = header.titleBar;
-    m_titleLabel = header.titleLabel;
-    m_coinLabel = header.coinLabel;
-    m_counter.reset(m_coinCount);
+    addHeader(LFStrings::getValue("TEXT_LANGUAGE_007"));
     addVideoButton();
     addGrid(prices);
 
@@ -307,11 +297,6 @@ void ShopLayer::updateBallSkin(int n)
     yb::log("updateBallSkin now is  %d", store.getInt(keys::selectedSkin, keys::defaultSkin));
 }
 
-void ShopLayer::updateCoinLabel(int n)
-{
-    m_counter.countTowards(n, *m_coinLabel);
-}
-
 void ShopLayer::playParticleEffect(yb::Button* cell)
 {
     menus::playClick();
@@ -328,33 +313,11 @@ void ShopLayer::playParticleEffect(yb::Button* cell)
 
 void ShopLayer::playVideo()
 {
-    menus::playRewardVideo([this, alive = std::weak_ptr<int>(m_alive)] {
-        // The player watched it: the coins are due even when the shop has closed meanwhile.
-        MainScene::setCoinNumberAdd(videoReward);
-        const int coins = alive.expired() ? yb::SettingsStore::current().getInt(keys::coinNum, 0) : m_coinCount;
-        yb::log("Successfully finish vid, coinNumber is now %d", coins);
-    });
+    playVideoForCoins({});
 }
 
-void ShopLayer::onEnter()
+void ShopLayer::coinsChanged(int stored)
 {
-    Dialog::onEnter();
-    SDKManager::VidRequest();
-    scheduleUpdate();
-    m_coinListener = menus::listenForCoinChange([this] {
-        m_coinCount = yb::SettingsStore::current().getInt(keys::coinNum, 0);
-        updateCoinLabel(m_coinCount);
-    });
-}
-
-void ShopLayer::onExit()
-{
-    menus::stopListening(m_coinListener);
-    unscheduleUpdate();
-    Dialog::onExit();
-}
-
-void ShopLayer::update(float)
-{
-    m_counter.advance(*m_coinLabel);
+    m_coinCount = stored;
+    ShopDialog::coinsChanged(stored);
 }

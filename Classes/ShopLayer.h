@@ -1,20 +1,14 @@
 #pragma once
 
-#include "CoinCounter.h"
-#include "Dialog.h"
-#include "base/RefPtr.h"
+#include "ShopDialog.h"
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace yb {
-class BitmapLabel;
 class Button;
-class CustomListener;
 class ScrollView;
-class Sprite;
 } // namespace yb
 
 /// The ball-skin shop: a scrolling grid of 21 skin cells from the catalogue
@@ -29,7 +23,7 @@ class Sprite;
 /// (n + 100) and the price label (150 + n). A catalogue that is not a JSON
 /// array of objects with a text "price" leaves the cells of what it lacks
 /// empty, with a log line.
-class ShopLayer : public Dialog {
+class ShopLayer : public ShopDialog {
 public:
     static constexpr int cellCount = 21;
     static constexpr int gridColumns = 3;
@@ -37,8 +31,6 @@ public:
     static constexpr int lockTagOffset = 50;
     static constexpr int coinTagOffset = 100;
     static constexpr int priceTagBase = 150;
-    /// The coins a watched video pays.
-    static constexpr int videoReward = 20;
 
     /// Owned by the frame's pool; null if its creation step fails.
     [[nodiscard]] static ShopLayer* create();
@@ -56,8 +48,6 @@ public:
 
     /// Stores `n` as the selected skin (no flush of its own).
     void updateBallSkin(int n);
-    /// Starts the coin label counting towards `n`.
-    void updateCoinLabel(int n);
     /// The purchase effect: the click and a burst over the cell's skin picture.
     void playParticleEffect(yb::Button* cell);
 
@@ -68,22 +58,17 @@ public:
     [[nodiscard]] yb::Button* getSelectedCell() const { return m_selectedCell; }
     [[nodiscard]] int getSelectedSkin() const { return m_selectedSkin; }
     [[nodiscard]] int getOwnedCount() const { return m_ownedCount; }
-    [[nodiscard]] int getCoinCount() const { return m_coinCount; }
     /// Non-owning; descendants of the shop.
-    [[nodiscard]] yb::BitmapLabel* getCoinLabel() const { return m_coinLabel; }
     [[nodiscard]] yb::ScrollView* getGrid() const { return m_grid; }
     [[nodiscard]] yb::Button* getVideoButton() const { return m_videoButton; }
-
-    void onEnter() override;
-    void onExit() override;
-    /// Advances the coin label's count.
-    void update(float dt) override;
 
 protected:
     friend class yb::Node;
     ShopLayer() = default;
     ~ShopLayer() override;
     bool init() override;
+    /// The balance follows the stored one, so that a purchase sees what a video paid.
+    void coinsChanged(int stored) override;
 
 private:
     void addVideoButton();
@@ -100,20 +85,10 @@ private:
     void buy(yb::Button& cell, int price, const std::string& key);
     void playVideo();
 
-    yb::BitmapLabel* m_titleLabel = nullptr;
-    yb::BitmapLabel* m_coinLabel = nullptr;
     yb::Button* m_selectedCell = nullptr;
-    yb::Sprite* m_titleBar = nullptr;
     yb::ScrollView* m_grid = nullptr;
     yb::Button* m_videoButton = nullptr;
     int m_selectedSkin = 0;
-    int m_coinCount = 0;
-    float m_layoutScale = 1.0f;
-    CoinCounter m_counter;
     /// Owned skins other than skin 1.
     int m_ownedCount = 0;
-    yb::RefPtr<yb::CustomListener> m_coinListener;
-    yb::Size m_visibleSize;
-    /// A video answer that arrives after the shop is gone finds this expired.
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
