@@ -348,41 +348,51 @@ TEST_F(RankLayerTest, AnAnswerThatIsNoObjectBuildsNothing)
     EXPECT_EQ(countGameLine("Parsing to document failed"), 6);
 }
 
-TEST_F(RankLayerTest, SharingTheGlobalRankPutsTheNameBeforeTheTitle)
+/// One share: the player's profile, the tab the share button is on and what the host is asked to share.
+struct ShareCase {
+    const char* name;
+    /// The player's profile, or null for the fixture's ("Ann").
+    const char* profile;
+    bool global;
+    const char* shared;
+};
+
+void PrintTo(const ShareCase& share, std::ostream* out)
 {
-    RankLayer* rank = openLoggedIn();
-    ASSERT_NE(rank, nullptr);
-    rank->showGlobalScrollview(globalAnswer(players(1), 3, 40));
-    rank->switchTab(1);
-    tap(*rank->getShareButton());
-    EXPECT_EQ(sharedArgument(),
-        "Ann,Perfect job you did!|Let's see how well people did!|"
-        "https://content.example/vantu/YarrowbitFB/img/share3.png");
+    *out << share.name;
 }
 
-TEST_F(RankLayerTest, SharingTheGlobalRankWithoutANameUsesTheTitleAlone)
+class RankShareTest : public RankLayerTest, public ::testing::WithParamInterface<ShareCase> { };
+
+TEST_P(RankShareTest, TheShareTextFollowsTheTabAndTheName)
 {
-    SDKManager::MyFBData->setFBData(R"({"name":""})");
+    if (GetParam().profile != nullptr) {
+        SDKManager::MyFBData->setFBData(GetParam().profile);
+    }
     RankLayer* rank = openLoggedIn();
     ASSERT_NE(rank, nullptr);
-    rank->showGlobalScrollview(globalAnswer(players(1), 3, 40));
-    rank->switchTab(1);
+    if (GetParam().global) {
+        rank->showGlobalScrollview(globalAnswer(players(1), 3, 40));
+        rank->switchTab(1);
+    } else {
+        rank->showFriendsScrollview(friendsAnswer(players(2)));
+    }
     tap(*rank->getShareButton());
-    EXPECT_EQ(sharedArgument(),
-        "Perfect job you did!|Let's see how well people did!|"
-        "https://content.example/vantu/YarrowbitFB/img/share3.png");
+    EXPECT_EQ(sharedArgument(), GetParam().shared);
 }
 
-TEST_F(RankLayerTest, SharingTheFriendsRankAsksAboutTheRanking)
-{
-    RankLayer* rank = openLoggedIn();
-    ASSERT_NE(rank, nullptr);
-    rank->showFriendsScrollview(friendsAnswer(players(2)));
-    tap(*rank->getShareButton());
-    EXPECT_EQ(sharedArgument(),
-        "Are you got high Ranking?|Curious to see how well you did compared to the friends?|"
-        "https://content.example/vantu/YarrowbitFB/img/share2.png");
-}
+INSTANTIATE_TEST_SUITE_P(Tabs, RankShareTest,
+    ::testing::Values(
+        ShareCase { "GlobalPutsTheNameBeforeTheTitle", nullptr, true,
+            "Ann,Perfect job you did!|Let's see how well people did!|"
+            "https://content.example/vantu/YarrowbitFB/img/share3.png" },
+        ShareCase { "GlobalWithoutANameUsesTheTitleAlone", R"({"name":""})", true,
+            "Perfect job you did!|Let's see how well people did!|"
+            "https://content.example/vantu/YarrowbitFB/img/share3.png" },
+        ShareCase { "FriendsAsksAboutTheRanking", nullptr, false,
+            "Are you got high Ranking?|Curious to see how well you did compared to the friends?|"
+            "https://content.example/vantu/YarrowbitFB/img/share2.png" }),
+    [](const ::testing::TestParamInfo<ShareCase>& param) { return std::string(param.param.name); });
 
 TEST_F(RankLayerTest, ClosingRemovesTheDialogAndClearsTheFlagAndThePanels)
 {
