@@ -18,6 +18,7 @@
 #include <charconv>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <memory>
 
 namespace rankd::test {
@@ -218,7 +219,8 @@ protected:
         EXPECT_EQ(server.log().find(session.substr(16)), std::string::npos) << "the session reached the server's log";
         // The server kept the better score, not the last one.
         const Answer answer = RankdClient(server.base()).bestScore(session);
-        ASSERT_TRUE(answer.code == "00" && answer.json.HasMember("score") && answer.json["score"].IsInt64()) << answer.body;
+        ASSERT_TRUE(answer.code == "00" && answer.json.HasMember("score") && answer.json["score"].IsInt64())
+            << answer.body;
         EXPECT_EQ(answer.json["score"].GetInt64(), best) << answer.body;
     }
 
@@ -227,7 +229,8 @@ protected:
     void showOnSecondDevice(const ServerProcess& server, std::int64_t best)
     {
         const std::string log = play(server, "second_device.script", "tablet");
-        const std::string bestAnswer = "yarrowbit: FBBestScore: {\"code\":\"00\",\"score\":" + std::to_string(best) + "}";
+        const std::string bestAnswer
+            = "yarrowbit: FBBestScore: {\"code\":\"00\",\"score\":" + std::to_string(best) + "}";
         EXPECT_TRUE(loggedBefore(log, bestAnswer, "script: shot menu_best.png")) << log;
         EXPECT_TRUE(loggedBefore(log, "yarrowbit: fbLCallback: 1", "script: shot menu_best.png"));
         EXPECT_EQ(setting("tablet", "top_point"), std::to_string(best)) << "raised from the server";
@@ -259,8 +262,13 @@ protected:
         EXPECT_TRUE(after->sameIn(*reference, bestLabel)) << "the menu's best score after the login is not " << best;
         EXPECT_FALSE(before->sameIn(*reference, bestLabel)) << "the menu showed the best score before the login";
 
+        std::map<std::string, std::optional<Screenshot>> pictures;
         for (const PixelCheck& check : leaderboardPixels) {
-            const std::optional<Screenshot> picture = shot(check.shot);
+            auto [place, loaded] = pictures.try_emplace(check.shot);
+            if (loaded) {
+                place->second = shot(check.shot);
+            }
+            const std::optional<Screenshot>& picture = place->second;
             ASSERT_TRUE(picture) << check.shot;
             EXPECT_TRUE(picture->near(check.x, check.y, check.rgb))
                 << check.shot << " " << check.x << "," << check.y << " (" << check.what << ") is "
@@ -268,8 +276,7 @@ protected:
         }
     }
 
-    const fs::path m_work
-        = fs::path(E2E_WORK_DIR) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const fs::path m_work = fs::path(E2E_WORK_DIR) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
 };
 
 TEST_F(EndToEndTest, GamesOnOneDeviceShowInTheMenuAndBothListsOfAnother)
