@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 
 namespace yb {
@@ -78,6 +79,19 @@ struct Affine {
         return {d * inv, -b * inv, -c * inv, a * inv, (c * ty - d * tx) * inv, (b * tx - a * ty) * inv};
     }
     [[nodiscard]] constexpr bool isTranslationOnly() const { return a == 1 && b == 0 && c == 0 && d == 1; }
+    /// The axis-aligned box around the rectangle of `size` at the origin, transformed.
+    [[nodiscard]] constexpr Rect boundsOf(Size size) const
+    {
+        const Vec2 corners[] = { apply({ 0, 0 }), apply({ size.width, 0 }), apply({ 0, size.height }),
+            apply({ size.width, size.height }) };
+        Vec2 low = corners[0];
+        Vec2 high = corners[0];
+        for (const Vec2& corner : corners) {
+            low = { std::min(low.x, corner.x), std::min(low.y, corner.y) };
+            high = { std::max(high.x, corner.x), std::max(high.y, corner.y) };
+        }
+        return { low, Size(high.x - low.x, high.y - low.y) };
+    }
 };
 
 } // namespace yb

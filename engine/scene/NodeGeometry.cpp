@@ -2,7 +2,6 @@
 #include "scene/Node.h"
 
 #include <algorithm>
-#include <array>
 #include <numbers>
 
 namespace yb {
@@ -114,17 +113,7 @@ Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const
 
 Rect Node::getBoundingBox() const
 {
-    const Affine t = nodeToParentTransform();
-    const float w = m_contentSize.width;
-    const float h = m_contentSize.height;
-    const std::array<Vec2, 4> corners { t.apply({ 0, 0 }), t.apply({ w, 0 }), t.apply({ 0, h }), t.apply({ w, h }) };
-    Vec2 low = corners[0];
-    Vec2 high = corners[0];
-    for (const Vec2& corner : corners) {
-        low = { std::min(low.x, corner.x), std::min(low.y, corner.y) };
-        high = { std::max(high.x, corner.x), std::max(high.y, corner.y) };
-    }
-    return { low, Size(high.x - low.x, high.y - low.y) };
+    return nodeToParentTransform().boundsOf(m_contentSize);
 }
 
 void Node::setOpacity(std::uint8_t opacity)

@@ -16,19 +16,6 @@ namespace {
 // Weight of the newest frame in the smoothed drag velocity.
 constexpr float velocitySmoothing = 0.7f;
 
-Rect worldBounds(const Affine& toWorld, Size size)
-{
-    const Vec2 corners[] = { toWorld.apply({ 0, 0 }), toWorld.apply({ size.width, 0 }),
-        toWorld.apply({ 0, size.height }), toWorld.apply({ size.width, size.height }) };
-    Vec2 low = corners[0];
-    Vec2 high = corners[0];
-    for (const Vec2& corner : corners) {
-        low = { std::min(low.x, corner.x), std::min(low.y, corner.y) };
-        high = { std::max(high.x, corner.x), std::max(high.y, corner.y) };
-    }
-    return { low, Size(high.x - low.x, high.y - low.y) };
-}
-
 } // namespace
 
 ScrollView* ScrollView::create()
@@ -265,7 +252,7 @@ void ScrollView::visit(
         Layer::visit(renderer, parentTransform, parentOpacity, parentColor);
         return;
     }
-    renderer.pushClip(worldBounds(parentTransform * nodeToParentTransform(), getContentSize()));
+    renderer.pushClip((parentTransform * nodeToParentTransform()).boundsOf(getContentSize()));
     Layer::visit(renderer, parentTransform, parentOpacity, parentColor);
     renderer.popClip();
 }
