@@ -56,6 +56,11 @@ Color4B OffscreenCanvas::pixel(int x, int y) const
             static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 24)};
 }
 
+Color4B OffscreenCanvas::pixelYUp(int x, int y) const
+{
+    return pixel(x, m_surface->h - 1 - y);
+}
+
 LogRecorder::LogRecorder()
 {
     setLogSink([this](std::string_view tag, std::string_view line) {

@@ -41,6 +41,9 @@ public:
     void drawFrame(Node& node, float scale = 1, Color4B clear = {0, 0, 0, 255});
     /// The pixel at (x, y), origin top-left.
     [[nodiscard]] Color4B pixel(int x, int y) const;
+    /// The pixel at (x, y) counted from the bottom-left, as design points
+    /// of a frame at scale 1 name it.
+    [[nodiscard]] Color4B pixelYUp(int x, int y) const;
 
 private:
     SDL_Surface* m_surface;

@@ -15,9 +15,6 @@ namespace {
 using Events = std::vector<TouchEventType>;
 using enum TouchEventType;
 
-constexpr Color4B red { 255, 0, 0, 255 };
-constexpr Color4B green { 0, 255, 0, 255 };
-constexpr Color4B blue { 0, 0, 255, 255 };
 // The button is 100 x 60 around (400, 500).
 constexpr Vec2 onButton { 420, 510 };
 constexpr Vec2 alsoOnButton { 380, 490 };
@@ -167,19 +164,19 @@ TEST_F(ButtonTest, ClaimedTouchIsSwallowed)
 TEST_F(ButtonTest, LooksFollowThePressAndTheState)
 {
     OffscreenCanvas canvas(800, 800);
-    canvas.draw(scene());
-    EXPECT_EQ(canvas.pixel(400, 500), red);
+    canvas.drawFrame(scene());
+    EXPECT_EQ(canvas.pixelYUp(400, 500), red);
     down(onButton);
-    canvas.draw(scene());
-    EXPECT_EQ(canvas.pixel(400, 500), green);
+    canvas.drawFrame(scene());
+    EXPECT_EQ(canvas.pixelYUp(400, 500), green);
     up(onButton);
     m_button->setBright(false);
-    canvas.draw(scene());
-    EXPECT_EQ(canvas.pixel(400, 500), blue);
+    canvas.drawFrame(scene());
+    EXPECT_EQ(canvas.pixelYUp(400, 500), blue);
     m_button->setBright(true);
     m_button->setEnabled(false);
-    canvas.draw(scene());
-    EXPECT_EQ(canvas.pixel(400, 500), blue);
+    canvas.drawFrame(scene());
+    EXPECT_EQ(canvas.pixelYUp(400, 500), blue);
 }
 
 TEST_F(ButtonTest, PressedZoomGrowsTheLookNotTheNode)
@@ -187,10 +184,10 @@ TEST_F(ButtonTest, PressedZoomGrowsTheLookNotTheNode)
     m_button->setPressedZoom(true, 0.2f);
     OffscreenCanvas canvas(800, 800);
     down(onButton);
-    canvas.draw(scene());
+    canvas.drawFrame(scene());
     // 100 wide grows to 120 about the centre: it now starts at x = 340, not 350.
-    EXPECT_EQ(canvas.pixel(345, 500), green);
-    EXPECT_EQ(canvas.pixel(335, 500), Color4B(0, 0, 0, 255));
+    EXPECT_EQ(canvas.pixelYUp(345, 500), green);
+    EXPECT_EQ(canvas.pixelYUp(335, 500), Color4B(0, 0, 0, 255));
     EXPECT_EQ(m_button->getScale(), 1.0f);
 }
 
@@ -205,8 +202,8 @@ TEST_F(ButtonTest, LooksFromSpriteFramesWithFallbacks)
     EXPECT_EQ(framed->getContentSize(), Size(100, 60));
     framed->setEnabled(false);
     OffscreenCanvas canvas(800, 800);
-    canvas.draw(scene());
-    EXPECT_EQ(canvas.pixel(150, 150), green);
+    canvas.drawFrame(scene());
+    EXPECT_EQ(canvas.pixelYUp(150, 150), green);
 }
 
 TEST_F(ButtonTest, MissingPictureLeavesAnEmptyButton)

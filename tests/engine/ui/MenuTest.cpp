@@ -8,9 +8,6 @@
 namespace yb::test {
 namespace {
 
-constexpr Color4B red { 255, 0, 0, 255 };
-constexpr Color4B green { 0, 255, 0, 255 };
-constexpr Color4B blue { 0, 0, 255, 255 };
 // The item is 100 x 50 around (300, 400).
 constexpr Vec2 onItem { 330, 410 };
 constexpr Vec2 offItem { 600, 900 };
@@ -121,23 +118,23 @@ TEST_F(MenuTest, ClaimedTouchIsSwallowedAndOthersPassBelow)
 TEST_F(MenuTest, SelectedLookIsDrawnWhilePressed)
 {
     OffscreenCanvas canvas(512, 512);
-    canvas.draw(scene());
-    EXPECT_EQ(canvas.pixel(300, 400), red);
+    canvas.drawFrame(scene());
+    EXPECT_EQ(canvas.pixelYUp(300, 400), red);
     down(onItem);
-    canvas.draw(scene());
-    EXPECT_EQ(canvas.pixel(300, 400), green);
+    canvas.drawFrame(scene());
+    EXPECT_EQ(canvas.pixelYUp(300, 400), green);
     up(offItem);
     m_item->setEnabled(false);
-    canvas.draw(scene());
-    EXPECT_EQ(canvas.pixel(300, 400), blue);
+    canvas.drawFrame(scene());
+    EXPECT_EQ(canvas.pixelYUp(300, 400), blue);
 }
 
 TEST_F(MenuTest, ImagesCanBeReplacedBySprites)
 {
     m_item->setNormalImage(Sprite::create("item_on.png"));
     OffscreenCanvas canvas(512, 512);
-    canvas.draw(scene());
-    EXPECT_EQ(canvas.pixel(300, 400), green);
+    canvas.drawFrame(scene());
+    EXPECT_EQ(canvas.pixelYUp(300, 400), green);
 }
 
 TEST_F(MenuTest, MissingPictureLeavesAnEmptyItemThatNeverFires)

@@ -13,7 +13,6 @@
 namespace yb::test {
 namespace {
 
-constexpr Color4B white { 255, 255, 255, 255 };
 
 /// A particle-designer plist with sensible defaults; entries override them.
 std::string particlePlist(const std::map<std::string, std::string>& overrides)
@@ -233,11 +232,11 @@ TEST_F(ParticleSystemTest, DrawsAllParticlesInOneBatch)
     frames(10);
     ASSERT_GT(system->getParticleCount(), 1u);
     OffscreenCanvas canvas(100, 100);
-    canvas.draw(scene());
-    EXPECT_EQ(canvas.geometryCalls(), 1u);
-    const Color4B centre = canvas.pixel(50, 50);
+    canvas.drawFrame(scene());
+    EXPECT_EQ(canvas.renderer().stats().geometryCalls, 1u);
+    const Color4B centre = canvas.pixelYUp(50, 50);
     EXPECT_GT(centre.r, 200);
-    EXPECT_EQ(canvas.pixel(5, 5), Color4B(0, 0, 0, 255));
+    EXPECT_EQ(canvas.pixelYUp(5, 5), Color4B(0, 0, 0, 255));
 }
 
 TEST_F(ParticleSystemTest, BlendingComesFromTheFileAndCanBeSwitched)
@@ -254,7 +253,7 @@ TEST_F(ParticleSystemTest, MissingTextureLeavesAnEmptySystemThatRemovesItself)
     EXPECT_TRUE(logged("gone.png"));
     system->setAutoRemoveOnFinish(true);
     OffscreenCanvas canvas(20, 20);
-    canvas.draw(scene());
+    canvas.drawFrame(scene());
     frames(1);
     EXPECT_EQ(scene().getChildrenCount(), 0u);
 }

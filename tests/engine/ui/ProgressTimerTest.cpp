@@ -13,9 +13,6 @@
 namespace yb::test {
 namespace {
 
-constexpr Color4B red { 255, 0, 0, 255 };
-constexpr Color4B green { 0, 255, 0, 255 };
-constexpr Color4B black { 0, 0, 0, 255 };
 
 float meshArea(const ProgressMesh& mesh)
 {
@@ -97,16 +94,16 @@ TEST_F(ProgressTimerTest, DrawsTheSweptPartOfThePicture)
 {
     m_timer->setPercentage(25);
     OffscreenCanvas canvas(200, 200);
-    canvas.draw(scene());
+    canvas.drawFrame(scene());
     // The timer's box spans (50, 50)-(150, 150); 25 % is its top-right quarter.
-    EXPECT_EQ(canvas.pixel(130, 130), green);
-    EXPECT_EQ(canvas.pixel(70, 130), black);
-    EXPECT_EQ(canvas.pixel(130, 70), black);
+    EXPECT_EQ(canvas.pixelYUp(130, 130), green);
+    EXPECT_EQ(canvas.pixelYUp(70, 130), black);
+    EXPECT_EQ(canvas.pixelYUp(130, 70), black);
     m_timer->setReverseDirection(true);
-    canvas.draw(scene());
-    EXPECT_EQ(canvas.pixel(70, 130), red);
-    EXPECT_EQ(canvas.pixel(130, 130), black);
-    EXPECT_EQ(canvas.geometryCalls(), 1u);
+    canvas.drawFrame(scene());
+    EXPECT_EQ(canvas.pixelYUp(70, 130), red);
+    EXPECT_EQ(canvas.pixelYUp(130, 130), black);
+    EXPECT_EQ(canvas.renderer().stats().geometryCalls, 1u);
 }
 
 struct BarCase {
@@ -181,7 +178,7 @@ TEST_F(ProgressTimerTest, MissingPictureGivesAnEmptyTimer)
     EXPECT_TRUE(timer->buildMesh().indices.empty());
     scene().addChild(timer);
     OffscreenCanvas canvas(50, 50);
-    canvas.draw(scene());
+    canvas.drawFrame(scene());
 }
 
 TEST_F(ProgressTimerTest, ProgressFromToReachesExactlyItsEnd)

@@ -14,8 +14,6 @@ namespace {
 using Events = std::vector<TouchEventType>;
 using enum TouchEventType;
 
-constexpr Color4B red { 255, 0, 0, 255 };
-constexpr Color4B black { 0, 0, 0, 255 };
 
 /// A 400 x 600 window at (100, 100) onto a 400 x 1500 container, which
 /// starts at y = -900 with its top shown.
@@ -252,9 +250,9 @@ TEST_F(ScrollViewTest, DrawingIsClippedToTheWindow)
     // inside shows at (150, 170), outside would show at (150, 20) unclipped.
     m_view->setPosition(50, 120);
     OffscreenCanvas canvas(300, 300);
-    canvas.draw(scene());
-    EXPECT_EQ(canvas.pixel(150, 170), red);
-    EXPECT_EQ(canvas.pixel(150, 20), black);
+    canvas.drawFrame(scene());
+    EXPECT_EQ(canvas.pixelYUp(150, 170), red);
+    EXPECT_EQ(canvas.pixelYUp(150, 20), black);
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 #include "events/EventDispatcher.h"
 #include "events/EventListener.h"
 #include "files/FileLookup.h"
-#include "render/Renderer.h"
 #include "render/SpriteFrameCache.h"
 #include "render/TextureCache.h"
 #include "scene/Director.h"
@@ -13,7 +12,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <cstring>
 #include <fstream>
 #include <random>
 
@@ -108,46 +106,6 @@ bool UiFixture::logged(std::string_view text) const
         }
     }
     return false;
-}
-
-OffscreenCanvas::OffscreenCanvas(int width, int height)
-    : m_width(width)
-    , m_height(height)
-    , m_surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888))
-{
-}
-
-OffscreenCanvas::~OffscreenCanvas()
-{
-    SDL_FreeSurface(m_surface);
-}
-
-void OffscreenCanvas::draw(Node& root)
-{
-    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(m_surface);
-    ASSERT_NE(sdl, nullptr) << SDL_GetError();
-    {
-        const Size size(static_cast<float>(m_width), static_cast<float>(m_height));
-        Renderer renderer(sdl);
-        renderer.beginFrame(ViewFit { 1, size }, size, Color4B(0, 0, 0, 255));
-        root.visit(renderer, Affine::identity(), 255, Color3B::white());
-        renderer.endFrame();
-        m_geometryCalls = renderer.stats().geometryCalls;
-    }
-    SDL_DestroyRenderer(sdl);
-}
-
-Color4B OffscreenCanvas::pixel(int x, int y) const
-{
-    const auto* row = reinterpret_cast<const std::uint8_t*>(m_surface->pixels) + (m_height - 1 - y) * m_surface->pitch;
-    std::uint32_t value = 0;
-    std::memcpy(&value, row + x * 4, sizeof value);
-    std::uint8_t r = 0;
-    std::uint8_t g = 0;
-    std::uint8_t b = 0;
-    std::uint8_t a = 0;
-    SDL_GetRGBA(value, m_surface->format, &r, &g, &b, &a);
-    return { r, g, b, a };
 }
 
 } // namespace yb::test

@@ -3,14 +3,13 @@
 #include "base/Color.h"
 #include "base/Geometry.h"
 #include "events/Event.h"
+#include "../render/RenderTestSupport.h"
 #include "support/EngineTestSupport.h"
 
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
-
-struct SDL_Surface;
 
 namespace yb::test {
 
@@ -56,29 +55,6 @@ private:
     int m_touchesBelow = 0;
     std::filesystem::path m_dir;
     std::vector<std::string> m_log;
-};
-
-/// Draws a node tree into an offscreen surface through the engine's renderer
-/// (one pixel per design unit) and reads pixels back.
-class OffscreenCanvas {
-public:
-    OffscreenCanvas(int width, int height);
-    ~OffscreenCanvas();
-    OffscreenCanvas(const OffscreenCanvas&) = delete;
-    OffscreenCanvas& operator=(const OffscreenCanvas&) = delete;
-
-    /// Clears to black and draws `root` (and its children).
-    void draw(Node& root);
-    /// The pixel at design point (x, y), y up.
-    [[nodiscard]] Color4B pixel(int x, int y) const;
-    /// Geometry calls of the last draw.
-    [[nodiscard]] std::size_t geometryCalls() const { return m_geometryCalls; }
-
-private:
-    int m_width;
-    int m_height;
-    SDL_Surface* m_surface;
-    std::size_t m_geometryCalls = 0;
 };
 
 } // namespace yb::test
