@@ -6,7 +6,6 @@
 #include "RankLayer.h"
 #include "RankListAnswer.h"
 #include "RankTestSupport.h"
-#include "SDKManager.h"
 #include "text/BitmapLabel.h"
 #include "ui/Button.h"
 #include "ui/ScrollView.h"
@@ -99,12 +98,6 @@ protected:
     {
         RankTest::SetUp();
         m_server = &startServer();
-    }
-
-    RankLayer* openLoggedIn()
-    {
-        SDKManager::isFBLogin = true;
-        return openLeaderboard();
     }
 
     void serveLists()

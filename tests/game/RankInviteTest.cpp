@@ -4,7 +4,6 @@
 #include "MainScene.h"
 #include "RankLayer.h"
 #include "RankTestSupport.h"
-#include "SDKManager.h"
 #include "text/BitmapLabel.h"
 #include "text/SystemLabel.h"
 #include "ui/Button.h"
@@ -25,8 +24,7 @@ protected:
     {
         store().setInt("timeAppInvite", static_cast<int>(lastReward));
         store().setInt("coinNum", coins);
-        SDKManager::isFBLogin = true;
-        RankLayer* rank = openLeaderboard();
+        RankLayer* rank = openLoggedIn();
         if (rank != nullptr) {
             rank->showFriendsScrollview(friendsAnswer(players(2)));
         }

@@ -26,13 +26,6 @@ constexpr float rowPitch = 166;
 
 class RankLayerTest : public RankTest {
 protected:
-    /// Logged in, the leaderboard open with its requests answered by nobody.
-    RankLayer* openLoggedIn()
-    {
-        SDKManager::isFBLogin = true;
-        return openLeaderboard();
-    }
-
     /// The tab button `tab` tapped, then whether each panel shows.
     static void expectTabShown(const RankLayer& rank, bool friends)
     {

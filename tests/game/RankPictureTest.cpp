@@ -3,7 +3,6 @@
 // where the layout puts them, inside the list's window.
 #include "RankLayer.h"
 #include "RankTestSupport.h"
-#include "SDKManager.h"
 #include "platform/HeadlessView.h"
 #include "scene/Director.h"
 
@@ -62,8 +61,7 @@ protected:
 
 TEST_F(RankPictureTest, BothListsAreDrawnWhereTheirSlotsAre)
 {
-    SDKManager::isFBLogin = true;
-    RankLayer* rank = openLeaderboard();
+    RankLayer* rank = openLoggedIn();
     ASSERT_NE(rank, nullptr);
     rank->showFriendsScrollview(friendsAnswer(players(6)));
     stepFrames(2);

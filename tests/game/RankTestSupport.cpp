@@ -62,6 +62,12 @@ void RankTest::TearDown()
     RuntimeConfig::set({});
 }
 
+RankLayer* RankTest::openLoggedIn()
+{
+    SDKManager::isFBLogin = true;
+    return openLeaderboard();
+}
+
 RankLayer* RankTest::openLeaderboard()
 {
     MainScene* menu = runMenu();

@@ -50,6 +50,8 @@ protected:
 
     /// The menu running, then its rank button tapped: the leaderboard that opened.
     RankLayer* openLeaderboard();
+    /// Logged in, the leaderboard open with its requests answered by nobody yet.
+    RankLayer* openLoggedIn();
     /// The close button of `rank` tapped.
     static void closeLeaderboard(RankLayer& rank);
 
