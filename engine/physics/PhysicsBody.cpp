@@ -427,7 +427,7 @@ void PhysicsBody::removeFromSpace()
     cpSpaceRemoveBody(space, m_body.get());
 }
 
-void PhysicsBody::followNode(const Affine& parentToWorld, float parentRotation, bool force)
+bool PhysicsBody::followNode(const Affine& parentToWorld, float parentRotation, bool force)
 {
     const Vec2 position = m_node->getPosition();
     const float rotation = m_node->getRotation();
@@ -435,7 +435,7 @@ void PhysicsBody::followNode(const Affine& parentToWorld, float parentRotation, 
         // A dynamic body leads its node; it follows only where game code
         // moved the node since the last sync.
         if (!force && m_synced && position == m_nodePosition && rotation == m_nodeRotation) {
-            return;
+            return false;
         }
         m_synced = true;
         m_nodePosition = position;
@@ -443,21 +443,18 @@ void PhysicsBody::followNode(const Affine& parentToWorld, float parentRotation, 
     }
     const Vec2 place = parentToWorld.apply(position);
     if (!finite(place)) {
-        return; // a node at no real place leaves its body where it was
+        return false; // a node at no real place leaves its body where it was
     }
     const cpVect worldPosition = toCp(place);
     const double angle = -(static_cast<double>(parentRotation) + rotation) / degreesPerRadian;
     m_bodyAngle = angle;
     cpBody* body = m_body.get();
     if (cpveql(cpBodyGetPosition(body), worldPosition) && cpBodyGetAngle(body) == angle) {
-        return;
+        return false;
     }
     cpBodySetPosition(body, worldPosition);
     cpBodySetAngle(body, angle);
-    cpSpace* space = cpBodyGetSpace(body);
-    if (!m_dynamic && space) {
-        cpSpaceReindexShapesForBody(space, body);
-    }
+    return !m_dynamic && cpBodyGetSpace(body) != nullptr;
 }
 
 void PhysicsBody::moveNode(const Affine& worldToParent, float parentRotation)

@@ -133,8 +133,9 @@ private:
     void removeFromSpace();
     /// Takes the node's world place: `parentToWorld` and `parentRotation`
     /// describe the node's parent. `force` also moves a dynamic body that
-    /// game code did not move.
-    void followNode(const Affine& parentToWorld, float parentRotation, bool force);
+    /// game code did not move. True when a static body in a space moved:
+    /// the space's static shapes then need reindexing.
+    bool followNode(const Affine& parentToWorld, float parentRotation, bool force);
     /// Moves a dynamic body's node to the body; `worldToParent` and
     /// `parentRotation` describe the node's parent.
     void moveNode(const Affine& worldToParent, float parentRotation);

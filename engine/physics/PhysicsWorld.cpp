@@ -202,9 +202,16 @@ void PhysicsWorld::step(float dt)
 void PhysicsWorld::followNodes()
 {
     ParentFrames frames;
+    bool staticMoved = false;
     for (const auto& body : m_bodies) {
         const auto& frame = frames.of(body->m_node);
-        body->followNode(frame.toWorld, frame.rotation, false);
+        staticMoved = body->followNode(frame.toWorld, frame.rotation, false) || staticMoved;
+    }
+    // One rehash for all: reindexing static shapes one by one leaves their
+    // old entries in the spatial hash's cells until a rehash, so a board
+    // that moves every step would slow every later step down.
+    if (staticMoved) {
+        cpSpaceReindexStatic(m_space.get());
     }
 }
 
