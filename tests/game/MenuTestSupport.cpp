@@ -9,6 +9,8 @@
 #include "scene/Scene.h"
 #include "scheduler/Scheduler.h"
 
+#include <httplib.h>
+
 #include <chrono>
 #include <fstream>
 
@@ -16,21 +18,22 @@ namespace yb::test {
 
 PictureServer::PictureServer(std::string picture)
     : m_picture(std::move(picture))
+    , m_server(std::make_unique<httplib::Server>())
 {
-    m_server.Get("/icon.png", [this](const httplib::Request&, httplib::Response& response) {
+    m_server->Get("/icon.png", [this](const httplib::Request&, httplib::Response& response) {
         response.set_content(m_picture, "image/png");
         ++m_served;
     });
-    m_port = m_server.bind_to_any_port("127.0.0.1");
-    m_thread = std::thread([this] { m_server.listen_after_bind(); });
-    while (!m_server.is_running()) {
+    m_port = m_server->bind_to_any_port("127.0.0.1");
+    m_thread = std::thread([this] { m_server->listen_after_bind(); });
+    while (!m_server->is_running()) {
         std::this_thread::yield();
     }
 }
 
 PictureServer::~PictureServer()
 {
-    m_server.stop();
+    m_server->stop();
     m_thread.join();
 }
 

@@ -3,16 +3,19 @@
 #include "GameTestSupport.h"
 #include "events/Event.h"
 
-#include <httplib.h>
-
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <thread>
 
 class MainScene;
 class ShopLayer;
+
+namespace httplib {
+class Server;
+} // namespace httplib
 
 namespace yb::test {
 
@@ -34,7 +37,7 @@ public:
 private:
     std::string m_picture;
     std::atomic<int> m_served = 0;
-    httplib::Server m_server;
+    std::unique_ptr<httplib::Server> m_server;
     int m_port = 0;
     std::thread m_thread;
 };
