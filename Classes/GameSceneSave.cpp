@@ -66,8 +66,7 @@ void GameScene::GetBricksFromDB()
         return;
     }
     for (const BoardText::Record& record : *records) {
-        restoreRecord(record.kind, record.count,
-            Vec2(static_cast<float>(record.x), static_cast<float>(record.y)));
+        restoreRecord(record.kind, record.count, Vec2(static_cast<float>(record.x), static_cast<float>(record.y)));
     }
 }
 

@@ -93,6 +93,6 @@ void GameScene::setBallDirection(yb::Sprite& ball, int degrees) const
         return;
     }
     const double theta = degrees * 3.141592 / 180;
-    body->setVelocity(Vec2(static_cast<float>(-m_ballSpeed * std::cos(theta)),
-        static_cast<float>(m_ballSpeed * std::sin(theta))));
+    body->setVelocity(
+        Vec2(static_cast<float>(-m_ballSpeed * std::cos(theta)), static_cast<float>(m_ballSpeed * std::sin(theta))));
 }

@@ -69,7 +69,8 @@ int main(int argc, char** argv)
     yb::setLogSink([](std::string_view, std::string_view) {});
     Options options;
     if (!readOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: bench_game [--turns N] [--seed N] [--revivals N, -1 for no limit] [--res DIR]  (or YB_RES_DIR)\n");
+        std::fprintf(stderr,
+            "usage: bench_game [--turns N] [--seed N] [--revivals N, -1 for no limit] [--res DIR]  (or YB_RES_DIR)\n");
         return 2;
     }
     const std::filesystem::path data = makeDataDir();

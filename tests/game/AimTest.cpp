@@ -45,10 +45,8 @@ INSTANTIATE_TEST_SUITE_P(Drags, AimTableTest,
         AimCase { "LevelWithTheLaunchPoint", Vec2(-200, 0), false, 0 },
         AimCase { "BelowTheLaunchPoint", Vec2(150, -20), false, 0 },
         AimCase { "HundredLeftTenUpClampsTo15", Vec2(-100, 10), true, 15 },
-        AimCase { "FlatRightClampsTo165", Vec2(300, 10), true, 165 },
-        AimCase { "StraightUp", Vec2(0, 300), true, 90 },
-        AimCase { "UpAndLeft", Vec2(-300, 300), true, 45 },
-        AimCase { "UpAndRight", Vec2(300, 300), true, 135 },
+        AimCase { "FlatRightClampsTo165", Vec2(300, 10), true, 165 }, AimCase { "StraightUp", Vec2(0, 300), true, 90 },
+        AimCase { "UpAndLeft", Vec2(-300, 300), true, 45 }, AimCase { "UpAndRight", Vec2(300, 300), true, 135 },
         AimCase { "SteepLeft", Vec2(-100, 1000), true, 84 }),
     [](const ::testing::TestParamInfo<AimCase>& param) { return std::string(param.param.name); });
 

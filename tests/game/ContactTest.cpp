@@ -85,9 +85,8 @@ TEST_F(ContactTest, ACountOneBrickBreaksOnOneBall)
 
 TEST_F(ContactTest, AHorizontalLaserHitsItsRowOnEveryPass)
 {
-    GameScene* game = continueGame(boardOf({ { 621, 1200, 11, 0 }, { 94, 1200, 4, 100 }, { 1147, 1200, 5, 100 },
-                                         { 94, 1375, 4, 100 } }),
-        5, 10);
+    GameScene* game = continueGame(
+        boardOf({ { 621, 1200, 11, 0 }, { 94, 1200, 4, 100 }, { 1147, 1200, 5, 100 }, { 94, 1375, 4, 100 } }), 5, 10);
     shoot(*game, 90);
     finishTurn(*game);
     const int passes = countGameLine("break_h");

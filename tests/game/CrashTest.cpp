@@ -55,8 +55,8 @@ std::string storedGame(const std::filesystem::path& data)
     return std::to_string(store->getInt(keys::nowStage, 0)) + "\t"
         + std::to_string(store->getInt(keys::nowBallCount, keys::defaultBallCount)) + "\t"
         + std::to_string(store->getInt(keys::firstPositionX, keys::defaultFirstPositionX)) + "\t"
-        + std::to_string(store->getInt(keys::topPoint, 0)) + "\t" + std::to_string(store->getInt(keys::isOver, 0)) + "\t"
-        + store->getText(keys::brickData, "");
+        + std::to_string(store->getInt(keys::topPoint, 0)) + "\t" + std::to_string(store->getInt(keys::isOver, 0))
+        + "\t" + store->getText(keys::brickData, "");
 }
 
 std::vector<std::string> fields(const std::string& line)

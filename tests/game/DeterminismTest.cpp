@@ -42,8 +42,8 @@ std::string boardAfterGame(std::uint32_t seed)
 std::string recordedGame(std::uint32_t seed)
 {
     TempDir data;
-    const std::string command
-        = std::string(YB_CRASH_PLAYER) + " record " + (data.path() / "data").string() + " " + std::to_string(seed) + " 20";
+    const std::string command = std::string(YB_CRASH_PLAYER) + " record " + (data.path() / "data").string() + " "
+        + std::to_string(seed) + " 20";
     std::string output;
     if (FILE* pipe = popen(command.c_str(), "r")) {
         for (int c = std::fgetc(pipe); c != EOF; c = std::fgetc(pipe)) {

@@ -61,7 +61,8 @@ TEST_F(GuideTest, ATouchBeforeTheHandIsDoneRemovesTheGuideAtOnce)
     pressAndRelease(Vec2(300, 2100));
     EXPECT_EQ(game->getGuide(), nullptr);
     const auto& children = game->getChildren();
-    EXPECT_TRUE(std::none_of(children.begin(), children.end(), [](const Node* child) { return child->getLocalZOrder() == 99; }));
+    EXPECT_TRUE(std::none_of(
+        children.begin(), children.end(), [](const Node* child) { return child->getLocalZOrder() == 99; }));
     EXPECT_TRUE(game->isReady());
 }
 

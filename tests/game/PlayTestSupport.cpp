@@ -46,7 +46,8 @@ Vec2 PlayTest::aimPoint(const GameScene& game, int degrees)
 {
     const double radians = (degrees + 0.5) * 3.14159265358979 / 180;
     const Vec2 from = game.getLaunchPoint();
-    return { from.x - 300 * static_cast<float>(std::cos(radians)), from.y + 300 * static_cast<float>(std::sin(radians)) };
+    return { from.x - 300 * static_cast<float>(std::cos(radians)),
+        from.y + 300 * static_cast<float>(std::sin(radians)) };
 }
 
 void PlayTest::shoot(const GameScene& game, int degrees)

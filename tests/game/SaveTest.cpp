@@ -130,8 +130,8 @@ TEST_P(RestoreKindTest, EachKindRestoresAsItsBrickOrPickupOrNothing)
 INSTANTIATE_TEST_SUITE_P(Kinds, RestoreKindTest,
     ::testing::Values(KindCase { "Negative", -4, '-', 0, 0 }, KindCase { "Zero", 0, '-', 0, 0 },
         KindCase { "Two", 2, '-', 0, 0 }, KindCase { "Three", 3, '-', 0, 0 }, KindCase { "Plain", 4, 'b', 4, 0 },
-        KindCase { "DoubleCount", 5, 'b', 5, 0 }, KindCase { "Golden", 6, 'b', 6, 0 }, KindCase { "Seven", 7, '-', 0, 0 },
-        KindCase { "Nine", 9, '-', 0, 0 }, KindCase { "ExtraBall", 10, 'i', 0, 2 },
+        KindCase { "DoubleCount", 5, 'b', 5, 0 }, KindCase { "Golden", 6, 'b', 6, 0 },
+        KindCase { "Seven", 7, '-', 0, 0 }, KindCase { "Nine", 9, '-', 0, 0 }, KindCase { "ExtraBall", 10, 'i', 0, 2 },
         KindCase { "LaserH", 11, 'i', 1, 2 }, KindCase { "LaserV", 12, 'i', 2, 2 },
         KindCase { "RandomBounce", 13, 'i', 3, 2 }, KindCase { "Coin", 14, 'i', 4, 2 },
         KindCase { "FifteenIsACoin", 15, 'i', 4, 2 }, KindCase { "LargeIsACoin", 2000000000, 'i', 4, 2 }),
@@ -147,7 +147,8 @@ TEST_F(SaveTest, ARestoredBrickShowsTheTintOfAnUndamagedOne)
 
 TEST_F(SaveTest, ABoardSavedWhileAnExplosionPlaysHasOneRecordPerBrickAndPickup)
 {
-    GameScene* game = continueGame(BoardText::format({ { 94, 1200, 4, 1 }, { 270, 1200, 4, 5 }, { 445, 1200, 12, 0 } }));
+    GameScene* game
+        = continueGame(BoardText::format({ { 94, 1200, 4, 1 }, { 270, 1200, 4, 5 }, { 445, 1200, 12, 0 } }));
     auto* doomed = dynamic_cast<Brick*>(game->getBoard()->getChildByTag(GameScene::firstBrickTag + 1));
     ASSERT_NE(doomed, nullptr);
     doomed->disCount(5, 1);
@@ -201,8 +202,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, ForeignTextTest,
         ForeignCase { "NoData", "{\"board\": [[94,1724,4,3]]}", "{\"data\": []}", false },
         ForeignCase { "DataNotAnArray", "{\"data\": {\"0\": [94,1724,4,3]}}", "{\"data\": []}", false },
         ForeignCase { "TopLevelArray", "[[94,1724,4,3]]", "{\"data\": []}", false },
-        ForeignCase { "ShortRecordSkipped", "{\"data\": [[94,1724,4],[270,1724,4,3]]}", "{\"data\": [[270,1724,4,3]]}",
-            false },
+        ForeignCase {
+            "ShortRecordSkipped", "{\"data\": [[94,1724,4],[270,1724,4,3]]}", "{\"data\": [[270,1724,4,3]]}", false },
         ForeignCase { "NonIntegersSkipped",
             "{\"data\": [[94.5,1724,4,3],[94,\"1724\",4,3],[94,1724,true,3],[94,1724,4,3000000000],[270,1724,4,3]]}",
             "{\"data\": [[270,1724,4,3]]}", false },

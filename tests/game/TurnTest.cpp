@@ -87,8 +87,7 @@ TEST_P(LossTest, TheReviveOfferComesOnlyOnceAndOnlyWithAVideo)
 
 INSTANTIATE_TEST_SUITE_P(Losses, LossTest,
     ::testing::Values(LossCase { "FirstLossWithVideo", 0, true, true },
-        LossCase { "FirstLossWithoutVideo", 0, false, false },
-        LossCase { "AfterARevival", 1, true, false }),
+        LossCase { "FirstLossWithoutVideo", 0, false, false }, LossCase { "AfterARevival", 1, true, false }),
     [](const ::testing::TestParamInfo<LossCase>& param) { return std::string(param.param.name); });
 
 TEST_F(TurnTest, TheUnansweredReviveOfferGivesWayToTheGameOverDialogAfterFiveSeconds)
