@@ -113,9 +113,8 @@ int MenuTest::countCommands(std::string_view name, std::string_view argument)
 
 void MenuTest::useMainThreadHttpClient()
 {
-    HttpClient::setInstance(std::make_unique<HttpClient>([](std::function<void()> task) {
-        Director::instance().getScheduler().performInMainThread(std::move(task));
-    }));
+    HttpClient::setInstance(std::make_unique<HttpClient>(
+        [](std::function<void()> task) { Director::instance().getScheduler().performInMainThread(std::move(task)); }));
 }
 
 bool MenuTest::pumpUntil(const std::function<bool()>& done)

@@ -375,10 +375,9 @@ TEST_P(RankShareTest, TheShareTextFollowsTheTabAndTheName)
 }
 
 INSTANTIATE_TEST_SUITE_P(Tabs, RankShareTest,
-    ::testing::Values(
-        ShareCase { "GlobalPutsTheNameBeforeTheTitle", nullptr, true,
-            "Ann,Perfect job you did!|Let's see how well people did!|"
-            "https://content.example/vantu/YarrowbitFB/img/share3.png" },
+    ::testing::Values(ShareCase { "GlobalPutsTheNameBeforeTheTitle", nullptr, true,
+                          "Ann,Perfect job you did!|Let's see how well people did!|"
+                          "https://content.example/vantu/YarrowbitFB/img/share3.png" },
         ShareCase { "GlobalWithoutANameUsesTheTitleAlone", R"({"name":""})", true,
             "Perfect job you did!|Let's see how well people did!|"
             "https://content.example/vantu/YarrowbitFB/img/share3.png" },

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "../render/RenderTestSupport.h"
 #include "base/Color.h"
 #include "base/Geometry.h"
 #include "events/Event.h"
-#include "../render/RenderTestSupport.h"
 #include "support/EngineTestSupport.h"
 
 #include <filesystem>
