@@ -354,6 +354,8 @@ private:
     // The keyboard's aim, in whole degrees, while the arrow keys aim.
     int m_keyboardAngle = 90;
     bool m_keyboardAiming = false;
+    /// From the start of a volley until its turn has ended.
+    bool m_volleyOpen = false;
     /// −1 or 1 while the left or right arrow key is held, else 0.
     int m_keyTurn = 0;
     /// Degrees of a held key's turn not made yet.

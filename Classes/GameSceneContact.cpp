@@ -241,6 +241,7 @@ void GameScene::landBall(yb::Node& ball, Vec2 launchPoint)
 void GameScene::endTurn()
 {
     m_ready = true;
+    m_volleyOpen = false;
     SetBricks();
     removeUsedItems();
     if (m_newBalls > 0) {

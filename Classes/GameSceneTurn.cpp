@@ -127,11 +127,16 @@ void GameScene::ContinueGame()
         m_overDialog = nullptr;
     }
     m_playing = true;
-    if (m_returnedBalls == m_ballCount - m_newBalls) {
-        m_ready = true;
-    }
     clearLowestRows();
     SaveBricksToDB();
+    // A game lost while its volley was still in flight has a turn to end:
+    // at once when its balls have come down meanwhile, else at the last
+    // landing. Aiming before that would leave balls flying that no turn counts.
+    if (!m_volleyOpen) {
+        m_ready = true;
+    } else if (m_returnedBalls == m_ballCount) {
+        endTurn();
+    }
 }
 
 void GameScene::clearLowestRows()

@@ -42,6 +42,7 @@ void GameScene::StartShoot()
     m_lastWallHit = Vec2(0, 0);
     m_newBalls = 0;
     m_landedBallTag = 0;
+    m_volleyOpen = true;
     SetAndShootBall();
 }
 

@@ -129,6 +129,43 @@ TEST_F(TurnTest, ARevivalClearsTheThreeLowestRowsSavesAndLetsThePlayerAim)
     EXPECT_EQ(game->getShotBalls(), 1);
 }
 
+TEST_F(TurnTest, ARevivalAfterALossInFlightEndsTheTurnItsBallsCameDownFrom)
+{
+    GameScene* game = continueGame(BoardText::format({ { 94, 495, 4, 50 }, { 621, 1000, 10, 0 } }), 8, 3);
+    shoot(*game, 90);
+    stepFrames(30);
+    // A volley fired before the loss-line test of the last descent.
+    game->CheckGameOver();
+    ASSERT_FALSE(game->isPlaying());
+    while (game->getReturnedBalls() < 3) {
+        stepFrames(1);
+    }
+    ASSERT_EQ(game->getNewBalls(), 1);
+    scriptBlankRow(*game);
+    game->ContinueGame();
+    EXPECT_TRUE(game->isReady());
+    EXPECT_EQ(game->getStage(), 9);
+    EXPECT_EQ(game->getBallCount(), 4);
+}
+
+TEST_F(TurnTest, ARevivalWhileTheBallsStillFlyLetsTheLastLandingEndTheTurn)
+{
+    GameScene* game = continueGame(BoardText::format({ { 94, 495, 4, 50 } }), 8, 3);
+    shoot(*game, 90);
+    stepFrames(30);
+    game->CheckGameOver();
+    ASSERT_FALSE(game->isPlaying());
+    game->ContinueGame();
+    EXPECT_FALSE(game->isReady());
+    shoot(*game, 60);
+    EXPECT_EQ(game->getShootAngle(), 90);
+    scriptBlankRow(*game);
+    stepUntilReady(*game);
+    EXPECT_TRUE(game->isReady());
+    EXPECT_EQ(game->getStage(), 9);
+    EXPECT_EQ(game->getReturnedBalls(), 3);
+}
+
 TEST_F(TurnTest, AGoldenBrickBrokenWithAVideoReadyOpensTheBonusOfferAndRecallsItsCoins)
 {
     GameScene* game = continueGame(BoardText::format({ { 621, 1200, 6, 1 } }), 8);
