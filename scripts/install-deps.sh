@@ -10,7 +10,7 @@ packages=(
   rapidjson-dev libpugixml-dev libfreetype-dev libfontconfig-dev libcairo2-dev
   fonts-dejavu-core fonts-noto-cjk
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-  openjdk-17-jdk-headless clang
+  openjdk-17-jdk-headless clang libclang-rt-14-dev
 )
 if [ "${1:-}" = "--test" ]; then
   packages+=(xvfb xauth)
