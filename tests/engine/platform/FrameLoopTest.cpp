@@ -1,6 +1,6 @@
 #include "FrameLoop.h"
-#include "LoggingAnswerSink.h"
 #include "RunnerScriptActions.h"
+#include "ScriptAnswerSink.h"
 #include "ScriptParser.h"
 #include "ScriptPlayer.h"
 #include "ViewTestSupport.h"
@@ -14,6 +14,15 @@
 
 namespace yb {
 namespace {
+
+/// These scripts carry no host answers; any that arrives is a test failure.
+class NoAnswers final : public ScriptAnswerSink {
+public:
+    void deliverAnswer(const std::string& callback, const std::vector<std::string>&) override
+    {
+        ADD_FAILURE() << "unexpected host answer " << callback;
+    }
+};
 
 /// Goes to the background the way the game does: the frame loop stops.
 class StoppingApp final : public Application {
@@ -55,7 +64,7 @@ protected:
     HeadlessView* m_view = nullptr;
     VirtualFrameClock m_clock;
     InputRouter m_router;
-    LoggingAnswerSink m_answers;
+    NoAnswers m_answers;
     Node* m_counter = nullptr;
     int m_updates = 0;
 };
