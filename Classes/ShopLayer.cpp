@@ -252,9 +252,12 @@ void ShopLayer::selectItem(yb::Button* cell)
 void ShopLayer::buy(yb::Button& cell, int price, const std::string& key)
 {
     const int n = cell.getTag();
-    // The skin is written first and the debit's flush commits both together:
-    // a crash can take neither the coins without the skin nor the reverse.
-    yb::SettingsStore::current().setBool(key, true);
+    // The skin and the choice are written first and the debit's flush commits
+    // all three together: a kill can take neither the coins without the skin
+    // nor the reverse, nor bring the old ball back.
+    yb::SettingsStore& store = yb::SettingsStore::current();
+    store.setBool(key, true);
+    store.setInt(keys::selectedSkin, n);
     MainScene::setCoinNumberMinus(price);
 
     cell.removeAllChildren();
@@ -293,7 +296,12 @@ void ShopLayer::enterCoinShop()
 void ShopLayer::updateBallSkin(int n)
 {
     yb::SettingsStore& store = yb::SettingsStore::current();
-    store.setInt(keys::selectedSkin, n);
+    // Flushed at once, so that a kill right after the choice keeps it; a
+    // purchase has stored its choice already, with the debit.
+    if (store.getInt(keys::selectedSkin, keys::defaultSkin) != n) {
+        store.setInt(keys::selectedSkin, n);
+        static_cast<void>(store.flush());
+    }
     yb::log("updateBallSkin now is  %d", store.getInt(keys::selectedSkin, keys::defaultSkin));
 }
 

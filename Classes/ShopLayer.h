@@ -46,7 +46,7 @@ public:
     /// Opens the coin shop over this shop.
     virtual void enterCoinShop();
 
-    /// Stores `n` as the selected skin (no flush of its own).
+    /// Stores `n` as the selected skin and flushes, unless it is stored already.
     void updateBallSkin(int n);
     /// The purchase effect: the click and a burst over the cell's skin picture.
     void playParticleEffect(yb::Button* cell);
@@ -81,7 +81,8 @@ private:
     void resetCells();
     /// `cell` shows the selected look and becomes the selected cell.
     void markSelected(yb::Button& cell);
-    /// Grants the cell's skin (stored under `key`) and takes its price, both in one flush group.
+    /// Grants the cell's skin (stored under `key`), chooses it and takes its
+    /// price, all in one flush group.
     void buy(yb::Button& cell, int price, const std::string& key);
     void playVideo();
 

@@ -22,6 +22,7 @@
 #include "ui/ScrollView.h"
 
 #include <csignal>
+#include <cstdio>
 #include <random>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -161,6 +162,20 @@ TEST_F(ShopTest, WithTheWholeBalanceAPurchaseLeavesZero)
     const std::unique_ptr<SettingsStore> onDisk = reopenStore();
     EXPECT_EQ(onDisk->getInt(keys::coinNum, -1), 0);
     EXPECT_TRUE(onDisk->getBool(unlockKey(10), false)) << "the skin is flushed with the debit";
+    EXPECT_EQ(onDisk->getInt(keys::selectedSkin, 0), 10) << "and so is the choice";
+}
+
+TEST_F(ShopTest, ChoosingAnOwnedSkinIsFlushedAtOnce)
+{
+    useCatalogue(catalogueOf(21));
+    store().setBool(unlockKey(4), true);
+    store().flush();
+    ShopLayer* shop = openShop();
+    ASSERT_NE(shop, nullptr);
+    tap(*shop->getCell(4));
+    EXPECT_EQ(reopenStore()->getInt(keys::selectedSkin, 0), 4);
+    tap(*shop->getCell(1));
+    EXPECT_EQ(reopenStore()->getInt(keys::selectedSkin, 0), 1);
 }
 
 TEST_F(ShopTest, OneCoinShortOpensTheCoinShopAndChangesNothing)
@@ -513,8 +528,9 @@ int killTotal()
     return total;
 }
 
-/// The child's work: buy every skin, give them all back in one write group,
-/// and again, until it is killed. Tells the parent through `ready` once set up.
+/// The child's work: buy every skin in order, give them all back and choose
+/// skin 1 again in one write group, and again, until it is killed. Tells the
+/// parent through `ready` once set up.
 [[noreturn]] void purchaseUntilKilled(const std::filesystem::path& directory, int ready)
 {
     setLogSink([](std::string_view, std::string_view) {});
@@ -535,6 +551,7 @@ int killTotal()
         for (int n = 2; n <= killSkins; ++n) {
             store.setBool(unlockKey(n), false);
         }
+        store.setInt(keys::selectedSkin, 1);
         store.setInt(keys::coinNum, killTotal());
         store.flush();
         Director::instance().mainLoop(1.0f / 60);
@@ -542,14 +559,16 @@ int killTotal()
     _exit(0);
 }
 
-TEST_F(ShopTest, APurchaseKilledAtAnyMomentLeavesBothTheDebitAndTheSkinOrNeither)
+TEST_F(ShopTest, APurchaseKilledAtAnyMomentLeavesTheDebitTheSkinAndTheChoiceOrNoneOfThem)
 {
     useCatalogue(catalogueOf(killSkins));
     // The child must not share the fixture's database connection.
     SettingsStore::setCurrent(SettingsStore::openInMemory());
     TempDir runs;
-    std::random_device seed;
-    std::mt19937 random(seed());
+    // Fixed, so that a failing kill can be replayed.
+    constexpr std::uint32_t seed = 20240611;
+    std::printf("kill delays drawn with seed %u\n", seed);
+    std::mt19937 random(seed);
     std::uniform_int_distribution<int> delay(0, 30000);
     for (int run = 0; run < 25; ++run) {
         const std::filesystem::path directory = runs.path() / std::to_string(run);
@@ -580,6 +599,16 @@ TEST_F(ShopTest, APurchaseKilledAtAnyMomentLeavesBothTheDebitAndTheSkinOrNeither
         if (coins + spent != killTotal()) {
             ADD_FAILURE() << "run " << run << " killed after " << microseconds << " µs: " << coins << " coins left and "
                           << spent << " spent of " << killTotal();
+        }
+        // Skins are bought in order, each chosen as it is bought.
+        int lastBought = 1;
+        for (int n = 2; n <= killSkins && left->getBool(unlockKey(n), false); ++n) {
+            lastBought = n;
+        }
+        const int chosen = left->getInt(keys::selectedSkin, 1);
+        if (chosen != lastBought) {
+            ADD_FAILURE() << "run " << run << " killed after " << microseconds << " µs: skin " << chosen
+                          << " chosen, skin " << lastBought << " bought last";
         }
     }
 }
