@@ -40,6 +40,12 @@ std::string skinPicture(int n)
     return "ballskin_" + std::to_string(n) + ".png";
 }
 
+/// Skin 1 is always owned; another is once its purchase was stored.
+bool isSkinOwned(int n)
+{
+    return n == keys::defaultSkin || yb::SettingsStore::current().getBool(unlockKey(n), false);
+}
+
 /// The text "price" of a catalogue element, if it is an object that has one.
 std::optional<std::string> priceOf(const rapidjson::Value& element)
 {
@@ -79,12 +85,14 @@ std::vector<std::optional<std::string>> ShopLayer::readCatalogue(const std::stri
         return prices;
     }
     if (size < cellCount) {
-        yb::logTagged("shop", "%s lists %d skins of %d: the cells beyond stay empty", catalogueFile, size, cellCount);
+        yb::logTagged("shop", "%s lists %d skins of %d: the cells beyond stay empty unless owned", catalogueFile, size,
+            cellCount);
     }
     for (int n = 1; n <= std::min(size, cellCount); ++n) {
         prices[n - 1] = priceOf(document[static_cast<rapidjson::SizeType>(n - 1)]);
         if (!prices[n - 1]) {
-            yb::logTagged("shop", "%s: skin %d has no text \"price\": its cell stays empty", catalogueFile, n);
+            yb::logTagged("shop", "%s: skin %d has no text \"price\": its cell stays empty unless the skin is owned",
+                catalogueFile, n);
         }
     }
     return prices;
@@ -107,7 +115,9 @@ bool ShopLayer::init()
 
     const int selected = yb::SettingsStore::current().getInt(keys::selectedSkin, keys::defaultSkin);
     yb::log("selected skin is  %d", selected);
-    selectItem(getCell(selected));
+    // Selecting a locked skin would buy it, and a stored choice is no order to
+    // buy: a locked one gives way to skin 1.
+    selectItem(getCell(isSkinOwned(selected) ? selected : keys::defaultSkin));
     yb::log("totalOwn %d", m_ownedCount);
     return true;
 }
@@ -157,17 +167,14 @@ yb::Button* ShopLayer::makeCell(int n, const std::string* price)
         addSkinPicture(*cell, n);
         return cell;
     }
-    const std::string key = unlockKey(n);
-    yb::log("tmptmptmp11 is %s", key.c_str());
-    if (price == nullptr) {
-        return cell;
-    }
-    if (yb::SettingsStore::current().getBool(key, false)) {
+    yb::log("tmptmptmp11 is %s", unlockKey(n).c_str());
+    // Only a locked skin needs its price: one the player owns shows whatever the catalogue says.
+    if (isSkinOwned(n)) {
         yb::log("getBoolForKey is true");
         yb::log("unlockedBallImg is %s", skinPicture(n).c_str());
         addSkinPicture(*cell, n);
         ++m_ownedCount;
-    } else {
+    } else if (price != nullptr) {
         addLockedLook(*cell, n, *price);
     }
     return cell;
@@ -223,8 +230,11 @@ void ShopLayer::selectItem(yb::Button* cell)
     }
     const std::string key = unlockKey(n);
     yb::log("tmptmptmp22 is %s", key.c_str());
-    const bool owned = yb::SettingsStore::current().getBool(key, false);
+    const bool owned = isSkinOwned(n);
 
+    // The stored balance decides, never a copy that may be stale: no purchase
+    // takes the balance below zero.
+    m_coinCount = yb::SettingsStore::current().getInt(keys::coinNum, 0);
     if (price > 0 && m_coinCount >= price) {
         resetCells();
         if (owned) {

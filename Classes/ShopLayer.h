@@ -21,8 +21,10 @@ class ScrollView;
 /// A cell is a button tagged with its skin number n; an owned cell holds
 /// the skin picture (tag n), a locked one the lock (n + 50), the coin icon
 /// (n + 100) and the price label (150 + n). A catalogue that is not a JSON
-/// array of objects with a text "price" leaves the cells of what it lacks
-/// empty, with a log line.
+/// array of objects with a text "price" leaves the cells of the locked skins
+/// it lacks empty, with a log line; an owned skin needs no price and shows.
+/// Only an owned skin is selected when the shop opens, and no purchase takes
+/// the stored balance below zero.
 class ShopLayer : public ShopDialog {
 public:
     static constexpr int cellCount = 21;

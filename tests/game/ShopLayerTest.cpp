@@ -497,6 +497,62 @@ TEST_F(ShopTest, WithoutACatalogueFileEveryCellButTheFirstIsEmpty)
     EXPECT_NE(childOf<CoinShop>(*shop), nullptr);
 }
 
+TEST_F(ShopTest, AnOwnedSkinShowsWithoutAPriceOnlyALockedOneNeedsIt)
+{
+    // Skin 2's price is a number, skin 3 has none, the catalogue ends at skin 4.
+    useCatalogue(R"([{"price":"10"},{"price":20},{"cost":"30"},{"price":"40"}])");
+    for (int n : { 2, 3, 10 }) {
+        store().setBool(unlockKey(n), true);
+    }
+    ShopLayer* shop = openShop();
+    ASSERT_NE(shop, nullptr);
+    for (int n : { 2, 3, 10 }) {
+        EXPECT_TRUE(isOwned(*shop->getCell(n))) << "skin " << n;
+    }
+    EXPECT_TRUE(isLocked(*shop->getCell(4), "40"));
+    for (int n : { 5, 11 }) {
+        EXPECT_EQ(shop->getCell(n)->getChildrenCount(), 0u) << "skin " << n << " is locked and has no price";
+    }
+    EXPECT_EQ(shop->getOwnedCount(), 3);
+    tap(*shop->getCell(3));
+    EXPECT_EQ(shop->getSelectedCell(), shop->getCell(3));
+    EXPECT_EQ(store().getInt(keys::selectedSkin, 0), 3);
+}
+
+TEST_F(ShopTest, ALockedSkinStoredAsChosenIsNotBoughtWhenTheShopOpens)
+{
+    useCatalogue(catalogueOf(21));
+    setCoins(30);
+    store().setInt(keys::selectedSkin, 3);
+    ShopLayer* shop = openShop();
+    ASSERT_NE(shop, nullptr);
+    EXPECT_FALSE(store().getBool(unlockKey(3), false));
+    EXPECT_EQ(store().getInt(keys::coinNum, -1), 30);
+    EXPECT_TRUE(isLocked(*shop->getCell(3), "30"));
+    EXPECT_EQ(shop->getSelectedCell(), shop->getCell(1));
+    EXPECT_EQ(store().getInt(keys::selectedSkin, 0), 1) << "the ball of the next game is an owned one";
+    EXPECT_EQ(childOf<CoinShop>(*shop), nullptr);
+
+    tap(*shop->getCell(2));
+    EXPECT_EQ(store().getInt(keys::coinNum, -1), 10);
+    stepFrames(25);
+    EXPECT_EQ(shop->getCoinLabel()->getString(), "10");
+}
+
+TEST_F(ShopTest, APurchaseNeverTakesTheBalanceBelowZero)
+{
+    useCatalogue(catalogueOf(21));
+    setCoins(30);
+    ShopLayer* shop = openShop();
+    ASSERT_NE(shop, nullptr);
+    // Lowered behind the shop's back, without a coin change.
+    setCoins(10);
+    tap(*shop->getCell(3));
+    EXPECT_EQ(store().getInt(keys::coinNum, -1), 10);
+    EXPECT_FALSE(store().getBool(unlockKey(3), false));
+    EXPECT_NE(childOf<CoinShop>(*shop), nullptr) << "what the balance does not cover opens the coin shop";
+}
+
 TEST_F(ShopTest, PricesAreReadAsTheCLibraryReadsNumbers)
 {
     useCatalogue("[{\"price\":\"0\"},{\"price\":\" 30 coins\"},{\"price\":\"abc\"},{\"price\":\"-5\"},"
