@@ -1,6 +1,7 @@
 #include "ShopLayer.h"
 
 #include "CoinShop.h"
+#include "GameApp.h"
 #include "LFStrings.h"
 #include "MainScene.h"
 #include "MenuWidgets.h"
@@ -135,10 +136,11 @@ void ShopLayer::addVideoButton()
 void ShopLayer::addGrid(const std::vector<std::optional<std::string>>& prices)
 {
     const float s = m_layoutScale;
-    const float width = m_visibleSize.width - 60 * s;
     m_grid = yb::ScrollView::create();
-    m_grid->setContentSize(yb::Size(width, 1250));
-    m_grid->setInnerContainerSize(yb::Size(width, gridRows * 387));
+    // The three columns fill the grid's width on the design screen; a
+    // narrower screen shows them all, smaller.
+    menus::fitList(*m_grid, m_visibleSize.width - 60 * s, GameApp::designWidth - 60 * s, 1250);
+    m_grid->setInnerContainerSize(yb::Size(m_grid->getContentSize().width, gridRows * 387));
     m_grid->setAnchorPoint(yb::Vec2(0.5f, 1));
     m_grid->setBounceEnabled(true);
     m_grid->setPosition(m_visibleSize.width / 2, m_visibleSize.height / 2 + 300 * s);

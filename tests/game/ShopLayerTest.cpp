@@ -402,6 +402,118 @@ TEST_F(ShopTest, AVideoAnswerAfterTheShopClosedStillPays)
     EXPECT_EQ(store().getInt(keys::coinNum, -1), 20);
 }
 
+/// A phone screen, in pixels.
+struct ScreenCase {
+    const char* name;
+    int width;
+    int height;
+};
+
+void PrintTo(const ScreenCase& screen, std::ostream* out)
+{
+    *out << screen.name;
+}
+
+/// The shops on screens from 9:16 to 9:21: the visible area is 2208 high
+/// and narrower than the 1242 of the design as the screen is taller.
+class TallScreenShopTest : public ShopTest, public ::testing::WithParamInterface<ScreenCase> {
+protected:
+    void SetUp() override
+    {
+        ShopTest::SetUp();
+        Director::instance().setView(HeadlessView::create(GetParam().width, GetParam().height));
+        m_visible = Director::instance().getVisibleSize();
+    }
+
+    static float midX(const Rect& box) { return (box.minX() + box.maxX()) / 2; }
+    static bool holds(const Rect& outer, const Rect& inner)
+    {
+        return outer.minX() <= inner.minX() && inner.maxX() <= outer.maxX() && outer.minY() <= inner.minY()
+            && inner.maxY() <= outer.maxY();
+    }
+
+    /// Where `node` is drawn, in design units.
+    static Rect onScreen(const Node& node) { return node.nodeToWorldTransform().boundsOf(node.getContentSize()); }
+
+    [[nodiscard]] bool isWhollyOnScreen(const Rect& box) const
+    {
+        return box.minX() >= 0 && box.maxX() <= m_visible.width && box.minY() >= 0 && box.maxY() <= m_visible.height;
+    }
+
+    /// The header as on the 1242 wide screen of 9:16: the close button as far
+    /// from the left edge, the title in the middle, the coin icon and label
+    /// as far from the right edge, all on the screen and clear of each other.
+    void expectHeaderAsOnNineBySixteen(const ShopDialog& shop) const
+    {
+        const menus::ShopHeader& header = shop.getHeader();
+        const Rect close = onScreen(*header.closeButton);
+        const Rect title = onScreen(*header.titleLabel);
+        const Rect icon = onScreen(*header.coinIcon);
+        const Rect coins = onScreen(*header.coinLabel);
+        for (const Rect& box : { close, title, icon, coins }) {
+            EXPECT_TRUE(isWhollyOnScreen(box)) << box.minX() << " to " << box.maxX() << " of " << m_visible.width;
+        }
+        EXPECT_NEAR(close.minX(), 54, 0.5);
+        EXPECT_NEAR(midX(title), m_visible.width / 2, 0.5);
+        EXPECT_NEAR(midX(icon), m_visible.width - (1242 - (621 + 400)), 0.5);
+        EXPECT_NEAR(midX(coins), m_visible.width - (1242 - (621 + 500)), 0.5);
+        EXPECT_LE(close.maxX() + 20, title.minX());
+        EXPECT_LE(title.maxX() + 20, icon.minX());
+        if (m_visible.width == 1242) {
+            EXPECT_FLOAT_EQ(header.titleLabel->getScale(), 1.2f) << "9:16 leaves the title its full size";
+        }
+    }
+
+    Size m_visible;
+};
+
+TEST_P(TallScreenShopTest, TheSkinShopsHeaderAndItsWholeGridShowAndTheRightColumnTakesTaps)
+{
+    useCatalogue(catalogueOf(21));
+    setCoins(1234);
+    ShopLayer* shop = openShop();
+    ASSERT_NE(shop, nullptr);
+    expectHeaderAsOnNineBySixteen(*shop);
+
+    const Rect window = onScreen(*shop->getGrid());
+    EXPECT_NEAR(midX(window), m_visible.width / 2, 0.5);
+    for (int n = 1; n <= 9; ++n) {
+        const Rect cell = onScreen(*shop->getCell(n));
+        EXPECT_TRUE(holds(window, cell) && isWhollyOnScreen(cell))
+            << "skin " << n << " at " << cell.minX() << " to " << cell.maxX();
+    }
+    for (int n : { 3, 6, 9 }) {
+        tap(*shop->getCell(n));
+        EXPECT_TRUE(store().getBool(unlockKey(n), false)) << "skin " << n << " bought";
+    }
+}
+
+TEST_P(TallScreenShopTest, TheCoinShopsHeaderAndItsWholeEntryShow)
+{
+    m_menu = runMenu();
+    ASSERT_NE(m_menu, nullptr);
+    setCoins(1234);
+    tap(*m_menu->getCoinButton());
+    CoinShop* shop = childOf<CoinShop>(*m_menu);
+    ASSERT_NE(shop, nullptr);
+    expectHeaderAsOnNineBySixteen(*shop);
+
+    const Button& entry = *shop->getFreeCoinsEntry();
+    EXPECT_TRUE(isWhollyOnScreen(onScreen(entry)));
+    // The watch button, at the entry's right end.
+    host().answer("vidRequestcb", "1");
+    const Vec2 watch
+        = entry.convertToWorldSpace(Vec2(entry.getContentSize().width - 60, entry.getContentSize().height / 2));
+    touch(TouchPhase::Began, watch);
+    touch(TouchPhase::Ended, watch);
+    EXPECT_EQ(countCommands("javaPlayVid", ""), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, TallScreenShopTest,
+    ::testing::Values(ScreenCase { "NineBySixteen", 1080, 1920 }, ScreenCase { "NineByNineteenAndAHalf", 1080, 2340 },
+        ScreenCase { "NineByTwentyOne", 1080, 2520 }),
+    [](const ::testing::TestParamInfo<ScreenCase>& param) { return std::string(param.param.name); });
+
 /// A catalogue text and the price texts the shop takes from it (empty: none).
 struct CatalogueCase {
     const char* name;
