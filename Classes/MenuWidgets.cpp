@@ -32,16 +32,6 @@ yb::Sprite* orEmpty(yb::Sprite* sprite)
     return sprite ? sprite : yb::Sprite::createEmpty();
 }
 
-/// A label of the menu font in `colour`, centred on its position.
-yb::BitmapLabel* centredLabel(const std::string& text, yb::Color3B colour)
-{
-    yb::BitmapLabel* label = yb::BitmapLabel::create(text, font, yb::TextHAlignment::Center);
-    label->setAnchorPoint(yb::Vec2(0.5f, 0.5f));
-    label->setColor(colour);
-    label->setAlignment(yb::TextHAlignment::Center, yb::TextVAlignment::Center);
-    return label;
-}
-
 /// The title at its usual scale, or smaller where it would come nearer than
 /// the clearance to `left` or `right` (its parent's x) around its middle.
 void fitTitle(yb::BitmapLabel& title, float left, float right)
@@ -62,6 +52,15 @@ yb::Sprite* frameSprite(std::string_view frame)
 yb::Sprite* fileSprite(std::string_view file)
 {
     return orEmpty(yb::Sprite::create(file));
+}
+
+yb::BitmapLabel* centredLabel(const std::string& text, yb::Color3B colour)
+{
+    yb::BitmapLabel* label = yb::BitmapLabel::create(text, font, yb::TextHAlignment::Center);
+    label->setAnchorPoint(yb::Vec2(0.5f, 0.5f));
+    label->setColor(colour);
+    label->setAlignment(yb::TextHAlignment::Center, yb::TextVAlignment::Center);
+    return label;
 }
 
 yb::Button* frameButton(std::string_view normal, std::string_view pressed)

@@ -32,6 +32,9 @@ inline constexpr yb::Color3B coinGold { 255, 215, 0 };
 [[nodiscard]] yb::Sprite* frameSprite(std::string_view frame);
 /// A sprite of the picture file, or an empty sprite. Owned by the frame's pool.
 [[nodiscard]] yb::Sprite* fileSprite(std::string_view file);
+/// A label of the menu font in `colour`, centred on its position both ways.
+/// Owned by the frame's pool.
+[[nodiscard]] yb::BitmapLabel* centredLabel(const std::string& text, yb::Color3B colour);
 /// A button of atlas frames: `normal`, `pressed`, and `normal` again when
 /// disabled. Owned by the frame's pool.
 [[nodiscard]] yb::Button* frameButton(std::string_view normal, std::string_view pressed);

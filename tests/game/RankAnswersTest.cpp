@@ -135,6 +135,19 @@ protected:
         return ids;
     }
 
+    /// The message of a list that could not be loaded, in `panel`, or null.
+    static BitmapLabel* listFailureIn(const Node& panel)
+    {
+        for (const Node* child : panel.getChildren()) {
+            for (BitmapLabel* label : childrenOf<BitmapLabel>(*child)) {
+                if (label->getString() == "The list could not be loaded.") {
+                    return label;
+                }
+            }
+        }
+        return nullptr;
+    }
+
     RankingServer* m_server = nullptr;
 };
 
@@ -153,19 +166,93 @@ TEST_F(RankNetworkTest, BothListsArriveAndTakeThePlaceOfTheSpinners)
     EXPECT_EQ(pictureRequests().size(), 5u) << "an avatar for each entry of both lists";
 }
 
-TEST_F(RankNetworkTest, ARefusedListLeavesItsSpinnerTurning)
+/// A list that cannot be loaded, and how the server fails it.
+struct ListFailureCase {
+    const char* name;
+    bool global;
+    RankingServer::Reply reply;
+};
+
+void PrintTo(const ListFailureCase& failure, std::ostream* out)
 {
-    serve(friendsPath, R"({"code":"02"})");
-    serve(globalPath, globalAnswer(players(1), 1, 1));
+    *out << failure.name;
+}
+
+RankingServer::Reply replyWith(int status, const char* body, bool hold = false)
+{
+    RankingServer::Reply reply;
+    reply.status = status;
+    reply.body = body;
+    reply.hold = hold;
+    return reply;
+}
+
+class RankListFailureTest : public RankNetworkTest, public ::testing::WithParamInterface<ListFailureCase> {
+protected:
+    void SetUp() override
+    {
+        RankTest::SetUp();
+        // Short, so that the time-out comes soon.
+        HttpClientSettings settings;
+        settings.totalTimeout = std::chrono::milliseconds(300);
+        m_server = &startServer(settings);
+    }
+};
+
+TEST_P(RankListFailureTest, StopsTheSpinnerSaysSoInThePanelAndTheOtherListStillShows)
+{
+    const ListFailureCase& failure = GetParam();
+    const char* failing = failure.global ? globalPath : friendsPath;
+    serveLists();
+    m_server->reply(failing, failure.reply);
     RankLayer* rank = openLoggedIn();
     ASSERT_NE(rank, nullptr);
-    ASSERT_TRUE(pumpUntil([rank] { return listOf(*rank->getGlobalPanel()) != nullptr; }));
-    ASSERT_TRUE(pumpUntil([this] { return countLogContaining("FBFriendsRank: {") == 1; }));
-    stepFrames(30);
-    EXPECT_EQ(listOf(*rank->getFriendsPanel()), nullptr);
-    const std::vector<Sprite*> spinners = spritesShowing(*rank->getFriendsPanel(), "loading.png");
-    ASSERT_EQ(spinners.size(), 1u);
-    EXPECT_GT(spinners[0]->getNumberOfRunningActions(), 0u);
+    const Sprite& failed = *(failure.global ? rank->getGlobalPanel() : rank->getFriendsPanel());
+    const Sprite& loaded = *(failure.global ? rank->getFriendsPanel() : rank->getGlobalPanel());
+    ASSERT_TRUE(pumpUntil([&failed] { return listFailureIn(failed) != nullptr; }));
+    ASSERT_TRUE(pumpUntil([&loaded] { return listOf(loaded) != nullptr; }));
+
+    EXPECT_TRUE(spritesShowing(failed, "loading.png").empty()) << "the spinner is gone";
+    EXPECT_EQ(listOf(failed), nullptr);
+    const BitmapLabel* message = listFailureIn(failed);
+    EXPECT_EQ(message->getString(), "The list could not be loaded.");
+    const Vec2 centre = failed.convertToNodeSpace(centreOf(*message));
+    EXPECT_TRUE(Rect(Vec2(), failed.getContentSize()).contains(centre)) << "in the panel";
+    EXPECT_EQ(listFailureIn(loaded), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, RankListFailureTest,
+    ::testing::Values(ListFailureCase { "ServerError", false, replyWith(500, "{}") },
+        ListFailureCase { "TimeOut", true, replyWith(200, "{}", true) },
+        ListFailureCase { "NoJson", false, replyWith(200, "<html>") },
+        ListFailureCase { "Refused", true, replyWith(200, R"({"code":"02"})") }),
+    [](const ::testing::TestParamInfo<ListFailureCase>& param) { return std::string(param.param.name); });
+
+TEST_F(RankNetworkTest, ATapOnAFailedPanelAsksForTheListAgain)
+{
+    serve(friendsPath, R"({"code":"02"})");
+    serve(globalPath, R"({"code":"02"})");
+    RankLayer* rank = openLoggedIn();
+    ASSERT_NE(rank, nullptr);
+    const Sprite& friends = *rank->getFriendsPanel();
+    const Sprite& global = *rank->getGlobalPanel();
+    ASSERT_TRUE(pumpUntil([&] { return listFailureIn(friends) && listFailureIn(global); }));
+
+    serveLists();
+    tap(friends);
+    EXPECT_EQ(listFailureIn(friends), nullptr);
+    EXPECT_EQ(spritesShowing(friends, "loading.png").size(), 1u) << "waiting again";
+    ASSERT_TRUE(pumpUntil([&friends] { return listOf(friends) != nullptr; }));
+    EXPECT_TRUE(spritesShowing(friends, "loading.png").empty());
+    EXPECT_EQ(countGameLine("FBFriendsRank !"), 2);
+    EXPECT_EQ(countGameLine("FBGlobalRank !"), 1) << "the hidden panel takes no tap";
+    EXPECT_NE(listFailureIn(global), nullptr);
+
+    rank->switchTab(1);
+    tap(global);
+    ASSERT_TRUE(pumpUntil([&global] { return listOf(global) != nullptr; }));
+    EXPECT_EQ(countGameLine("FBGlobalRank !"), 2);
+    EXPECT_EQ(childrenOf<ScrollView>(friends).size(), 1u) << "one friends list";
 }
 
 TEST_F(RankNetworkTest, ListAnswersForAClosedLeaderboardTouchNeitherItNorTheNextOne)
@@ -191,6 +278,32 @@ TEST_F(RankNetworkTest, ListAnswersForAClosedLeaderboardTouchNeitherItNorTheNext
     EXPECT_EQ(countLogContaining("downloadRankData data is {"), 1);
     EXPECT_EQ(countLogContaining("showFriendsScrollview data is {"), 1);
     EXPECT_EQ(countLogContaining("FBFriendsRank: {"), 2) << "both answers did arrive";
+}
+
+TEST_F(RankNetworkTest, FailedListsOfAClosedLeaderboardSayNothingInTheNextOne)
+{
+    serve(friendsPath, R"({"code":"02"})");
+    serve(globalPath, R"({"code":"02"})");
+    holdAnswers();
+    RankLayer* first = openLoggedIn();
+    ASSERT_NE(first, nullptr);
+    closeLeaderboard(*first);
+    stepFrames(1);
+    ASSERT_TRUE(waitForHeldAnswers(2));
+
+    serveLists();
+    tap(*runningMenu()->getRankButton());
+    RankLayer* second = childOf<RankLayer>(*runningMenu());
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(waitForHeldAnswers(4));
+    releaseAnswers();
+    ASSERT_TRUE(pumpUntil([second] { return bothListsShown(*second); }));
+    stepFrames(5);
+    for (const Sprite* panel : { second->getFriendsPanel(), second->getGlobalPanel() }) {
+        EXPECT_EQ(listFailureIn(*panel), nullptr);
+        EXPECT_EQ(childrenOf<ScrollView>(*panel).size(), 1u);
+    }
+    EXPECT_EQ(countLogContaining("list could not be loaded"), 0) << "the closed one's failures reach nothing";
 }
 
 TEST_F(RankNetworkTest, AvatarsComeInEntryOrderAndTheOwnOneAlsoFillsTheOwnRow)

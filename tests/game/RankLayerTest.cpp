@@ -334,8 +334,8 @@ TEST_F(RankLayerTest, AnAnswerThatIsNoObjectBuildsNothing)
     RankLayer* rank = openLoggedIn();
     ASSERT_NE(rank, nullptr);
     for (const char* answer : { "", "not json", "[1,2]", R"({"data":[)" }) {
-        rank->showFriendsScrollview(answer);
-        rank->showGlobalScrollview(answer);
+        EXPECT_FALSE(rank->showFriendsScrollview(answer)) << answer;
+        EXPECT_FALSE(rank->showGlobalScrollview(answer)) << answer;
     }
     EXPECT_EQ(listOf(*rank->getFriendsPanel()), nullptr);
     EXPECT_EQ(listOf(*rank->getGlobalPanel()), nullptr);

@@ -400,6 +400,10 @@ TEST_F(ShopTest, AVideoAnswerAfterTheShopClosedStillPays)
     stepFrames(2);
     host().answer("playVidcb", "1");
     EXPECT_EQ(store().getInt(keys::coinNum, -1), 20);
+    EXPECT_EQ(countGameLine("Successfully finish vid, coinNumber is now 20"), 1)
+        << "the stored balance, not the gone shop's";
+    EXPECT_EQ(m_menu->getCoinLabel()->getString(), "20");
+    EXPECT_EQ(countCommands("vidRequest", ""), 2) << "the next video is asked for";
 }
 
 /// A phone screen, in pixels.
