@@ -6,6 +6,7 @@
 #include "RankLayer.h"
 #include "RankListAnswer.h"
 #include "RankTestSupport.h"
+#include "base/RefPtr.h"
 #include "text/BitmapLabel.h"
 #include "ui/Button.h"
 #include "ui/ScrollView.h"
@@ -259,7 +260,8 @@ TEST_F(RankNetworkTest, ListAnswersForAClosedLeaderboardTouchNeitherItNorTheNext
 {
     serveLists();
     holdAnswers();
-    RankLayer* first = openLoggedIn();
+    // Held here, the closed one is still there when its answers come.
+    const RefPtr<RankLayer> first = openLoggedIn();
     ASSERT_NE(first, nullptr);
     closeLeaderboard(*first);
     stepFrames(1);
@@ -278,6 +280,10 @@ TEST_F(RankNetworkTest, ListAnswersForAClosedLeaderboardTouchNeitherItNorTheNext
     EXPECT_EQ(countLogContaining("downloadRankData data is {"), 1);
     EXPECT_EQ(countLogContaining("showFriendsScrollview data is {"), 1);
     EXPECT_EQ(countLogContaining("FBFriendsRank: {"), 2) << "both answers did arrive";
+    for (const Sprite* panel : spritesShowing(*first->getTitle()->getParent(), "listbg.png")) {
+        EXPECT_EQ(listOf(*panel), nullptr) << "the closed one is left as it was";
+        EXPECT_EQ(spritesShowing(*panel, "loading.png").size(), 1u);
+    }
 }
 
 TEST_F(RankNetworkTest, FailedListsOfAClosedLeaderboardSayNothingInTheNextOne)
@@ -285,7 +291,8 @@ TEST_F(RankNetworkTest, FailedListsOfAClosedLeaderboardSayNothingInTheNextOne)
     serve(friendsPath, R"({"code":"02"})");
     serve(globalPath, R"({"code":"02"})");
     holdAnswers();
-    RankLayer* first = openLoggedIn();
+    // Held here, the closed one is still there when its answers come.
+    const RefPtr<RankLayer> first = openLoggedIn();
     ASSERT_NE(first, nullptr);
     closeLeaderboard(*first);
     stepFrames(1);
@@ -304,6 +311,10 @@ TEST_F(RankNetworkTest, FailedListsOfAClosedLeaderboardSayNothingInTheNextOne)
         EXPECT_EQ(childrenOf<ScrollView>(*panel).size(), 1u);
     }
     EXPECT_EQ(countLogContaining("list could not be loaded"), 0) << "the closed one's failures reach nothing";
+    for (const Sprite* panel : spritesShowing(*first->getTitle()->getParent(), "listbg.png")) {
+        EXPECT_EQ(spritesShowing(*panel, "loading.png").size(), 1u) << "the closed one is left as it was";
+        EXPECT_EQ(listFailureIn(*panel), nullptr);
+    }
 }
 
 TEST_F(RankNetworkTest, AvatarsComeInEntryOrderAndTheOwnOneAlsoFillsTheOwnRow)
@@ -348,12 +359,15 @@ TEST_F(RankNetworkTest, AnAvatarThatCannotBeFetchedLeavesThePlaceholder)
 
 TEST_F(RankNetworkTest, AnAvatarForAClosedLeaderboardTouchesNeitherItNorTheNextOne)
 {
-    RankLayer* first = openLoggedIn();
+    // Held here, the closed one is still there when its answers come.
+    const RefPtr<RankLayer> first = openLoggedIn();
     ASSERT_NE(first, nullptr);
     std::vector<ListedPlayer> listed = players(2);
     listed[1].uuid = playerId;
     first->showFriendsScrollview(friendsAnswer(listed));
     const int ownRequest = pictureRequestFor(playerId);
+    const Sprite& firstPanel = *first->getFriendsPanel();
+    const std::vector<Sprite*> firstRows = rowsOf(*listOf(firstPanel));
     closeLeaderboard(*first);
     stepFrames(1);
 
@@ -370,6 +384,10 @@ TEST_F(RankNetworkTest, AnAvatarForAClosedLeaderboardTouchesNeitherItNorTheNextO
     ASSERT_TRUE(pumpUntil([this] { return countGameLine("get pic url!") == 2; }));
     stepFrames(2);
     EXPECT_TRUE(picturesAt(*second->getFriendsPanel(), Vec2(205, -80)).empty());
+    EXPECT_TRUE(picturesAt(firstPanel, Vec2(205, -80)).empty()) << "nor into the closed one";
+    for (const Sprite* row : firstRows) {
+        EXPECT_TRUE(picturesAt(*row, Vec2(220, 81)).empty());
+    }
 }
 
 TEST_F(RankNetworkTest, ALoginFromTheLeaderboardTellsTheMenuAndFetchesBothLists)
