@@ -256,9 +256,18 @@ TEST_F(RankNetworkTest, ATapOnAFailedPanelAsksForTheListAgain)
     EXPECT_EQ(childrenOf<ScrollView>(friends).size(), 1u) << "one friends list";
 }
 
-TEST_F(RankNetworkTest, ListAnswersForAClosedLeaderboardTouchNeitherItNorTheNextOne)
+/// The answers of a closed leaderboard: its lists, or their failure.
+class ClosedLeaderboardTest : public RankNetworkTest, public ::testing::WithParamInterface<bool> { };
+
+TEST_P(ClosedLeaderboardTest, ListAnswersForAClosedLeaderboardTouchNeitherItNorTheNextOne)
 {
-    serveLists();
+    const bool failing = GetParam();
+    if (failing) {
+        serve(friendsPath, R"({"code":"02"})");
+        serve(globalPath, R"({"code":"02"})");
+    } else {
+        serveLists();
+    }
     holdAnswers();
     // Held here, the closed one is still there when its answers come.
     const RefPtr<RankLayer> first = openLoggedIn();
@@ -268,36 +277,6 @@ TEST_F(RankNetworkTest, ListAnswersForAClosedLeaderboardTouchNeitherItNorTheNext
     ASSERT_TRUE(waitForHeldAnswers(2));
 
     // The second leaderboard is on stage when the first one's answers come.
-    tap(*runningMenu()->getRankButton());
-    RankLayer* second = childOf<RankLayer>(*runningMenu());
-    ASSERT_NE(second, nullptr);
-    ASSERT_TRUE(waitForHeldAnswers(4));
-    releaseAnswers();
-    ASSERT_TRUE(pumpUntil([second] { return bothListsShown(*second); }));
-    stepFrames(5);
-    EXPECT_EQ(childrenOf<ScrollView>(*second->getFriendsPanel()).size(), 1u);
-    EXPECT_EQ(childrenOf<ScrollView>(*second->getGlobalPanel()).size(), 1u);
-    EXPECT_EQ(countLogContaining("downloadRankData data is {"), 1);
-    EXPECT_EQ(countLogContaining("showFriendsScrollview data is {"), 1);
-    EXPECT_EQ(countLogContaining("FBFriendsRank: {"), 2) << "both answers did arrive";
-    for (const Sprite* panel : spritesShowing(*first->getTitle()->getParent(), "listbg.png")) {
-        EXPECT_EQ(listOf(*panel), nullptr) << "the closed one is left as it was";
-        EXPECT_EQ(spritesShowing(*panel, "loading.png").size(), 1u);
-    }
-}
-
-TEST_F(RankNetworkTest, FailedListsOfAClosedLeaderboardSayNothingInTheNextOne)
-{
-    serve(friendsPath, R"({"code":"02"})");
-    serve(globalPath, R"({"code":"02"})");
-    holdAnswers();
-    // Held here, the closed one is still there when its answers come.
-    const RefPtr<RankLayer> first = openLoggedIn();
-    ASSERT_NE(first, nullptr);
-    closeLeaderboard(*first);
-    stepFrames(1);
-    ASSERT_TRUE(waitForHeldAnswers(2));
-
     serveLists();
     tap(*runningMenu()->getRankButton());
     RankLayer* second = childOf<RankLayer>(*runningMenu());
@@ -307,15 +286,22 @@ TEST_F(RankNetworkTest, FailedListsOfAClosedLeaderboardSayNothingInTheNextOne)
     ASSERT_TRUE(pumpUntil([second] { return bothListsShown(*second); }));
     stepFrames(5);
     for (const Sprite* panel : { second->getFriendsPanel(), second->getGlobalPanel() }) {
-        EXPECT_EQ(listFailureIn(*panel), nullptr);
         EXPECT_EQ(childrenOf<ScrollView>(*panel).size(), 1u);
+        EXPECT_EQ(listFailureIn(*panel), nullptr);
     }
+    EXPECT_EQ(countLogContaining("downloadRankData data is {"), 1);
+    EXPECT_EQ(countLogContaining("showFriendsScrollview data is {"), 1);
+    EXPECT_EQ(countLogContaining("FBFriendsRank: {"), 2) << "both answers did arrive";
     EXPECT_EQ(countLogContaining("list could not be loaded"), 0) << "the closed one's failures reach nothing";
     for (const Sprite* panel : spritesShowing(*first->getTitle()->getParent(), "listbg.png")) {
-        EXPECT_EQ(spritesShowing(*panel, "loading.png").size(), 1u) << "the closed one is left as it was";
+        EXPECT_EQ(listOf(*panel), nullptr) << "the closed one is left as it was";
+        EXPECT_EQ(spritesShowing(*panel, "loading.png").size(), 1u);
         EXPECT_EQ(listFailureIn(*panel), nullptr);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Answers, ClosedLeaderboardTest, ::testing::Bool(),
+    [](const ::testing::TestParamInfo<bool>& param) { return param.param ? "Failed" : "Lists"; });
 
 TEST_F(RankNetworkTest, AvatarsComeInEntryOrderAndTheOwnOneAlsoFillsTheOwnRow)
 {
