@@ -35,8 +35,8 @@ constexpr int coverOpacity = 128;
 constexpr int busyZ = 100;
 constexpr const char* countdownTimer = "updateAppInviteLabel";
 constexpr int inviteRewardEvent = 15;
-constexpr yb::Color3B countdownGold { 255, 212, 24 };
-constexpr yb::Color3B retryGold { 255, 212, 24 };
+/// The gold of the invitation countdown and of the hint to try a list again.
+constexpr yb::Color3B hintGold { 255, 212, 24 };
 constexpr const char* listFailureText = "The list could not be loaded.";
 constexpr const char* retryText = "Tap to try again";
 
@@ -253,7 +253,7 @@ void RankLayer::showListFailure(yb::Sprite& panel, bool friends)
     yb::BitmapLabel* message = menus::centredLabel(listFailureText, yb::Color3B::white());
     message->setPosition(box.width / 2, box.height / 2 + 40);
     failure->addChild(message);
-    yb::BitmapLabel* retry = menus::centredLabel(retryText, retryGold);
+    yb::BitmapLabel* retry = menus::centredLabel(retryText, hintGold);
     retry->setScale(0.8f);
     retry->setPosition(box.width / 2, box.height / 2 - 40);
     failure->addChild(retry);
@@ -426,7 +426,7 @@ void RankLayer::addCountdownLabel()
         = yb::SystemLabel::create("", "SimHei", 24, yb::Size(), yb::TextHAlignment::Center, yb::TextVAlignment::Center);
     m_countdownLabel->setAnchorPoint(Vec2(0, 0.5f));
     m_countdownLabel->setPosition(180, 20);
-    m_countdownLabel->setColor(countdownGold);
+    m_countdownLabel->setColor(hintGold);
     m_inviteButton->addChild(m_countdownLabel);
 }
 
