@@ -11,8 +11,9 @@ class Sprite;
 
 /// Asks the player to rate the game in the store: a framed panel with five
 /// gold stars lighting up one after another, a blinking hand, a rate button
-/// and a close button. Rating opens the store's review page and stores
-/// "hasRated" = 1, so that the prompt never opens again; closing keeps it.
+/// and a close button. Rating stores "hasRated" = 1 (flushed at once) and
+/// opens the store's review page, so that the prompt never opens again;
+/// closing keeps it.
 class RateLayer : public InGameDialog {
 public:
     static constexpr int starCount = 5;

@@ -35,7 +35,7 @@ bool ShopDialog::init()
 
 void ShopDialog::addHeader(const std::string& title)
 {
-    m_coinLabel = menus::addShopHeader(*this, title, m_coinCount, m_visibleSize, m_layoutScale).coinLabel;
+    m_header = menus::addShopHeader(*this, title, m_coinCount, m_visibleSize, m_layoutScale);
     m_counter.reset(m_coinCount);
 }
 
@@ -54,7 +54,7 @@ void ShopDialog::playVideoForCoins(std::function<void()> paid)
 
 void ShopDialog::updateCoinLabel(int n)
 {
-    m_counter.countTowards(n, *m_coinLabel);
+    m_counter.countTowards(n, *m_header.coinLabel);
 }
 
 void ShopDialog::coinsChanged(int stored)
@@ -79,5 +79,5 @@ void ShopDialog::onExit()
 
 void ShopDialog::update(float)
 {
-    m_counter.advance(*m_coinLabel);
+    m_counter.advance(*m_header.coinLabel);
 }

@@ -297,8 +297,17 @@ TEST_F(MainSceneTest, ALoginAnswerAfterTheMenuIsGoneTouchesNothing)
     tap(*menu->getConnectButton());
     Director::instance().reset();
     stepFrames(1);
+    MainScene* next = runMenu();
+    ASSERT_NE(next, nullptr);
     host().answer("fbLogincb", "0");
     EXPECT_EQ(countGameLine("fbLCallback: 0"), 1);
+    stepFrames(90);
+    // The menu that runs now never asked: it shows no indicator and stays as it was.
+    EXPECT_EQ(childOf<LoadingLayer>(*next), nullptr);
+    EXPECT_TRUE(next->getConnectButton()->isVisible());
+    scriptDraws(firstRow);
+    tap(*next->getPlayButton());
+    EXPECT_EQ(countGameLine("startbutton"), 1);
 }
 
 /// A best-score format from the text table and the line it gives for 7.

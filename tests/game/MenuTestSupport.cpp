@@ -12,6 +12,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <cmath>
 #include <fstream>
 
 namespace yb::test {
@@ -85,6 +86,21 @@ void MenuTest::tap(const Node& node)
     const Vec2 at = centreOf(node);
     touch(TouchPhase::Began, at);
     touch(TouchPhase::Ended, at);
+}
+
+void MenuTest::expectSpinsClockwise(const Node& spinner, int frames)
+{
+    constexpr float degreesPerFrame = 180.0f / 60;
+    for (int frame = 0; frame < frames; ++frame) {
+        const float before = spinner.getRotation();
+        stepFrames(1);
+        // Clockwise is positive; the angle may come back into range at the end of a turn.
+        const float turned = std::remainder(spinner.getRotation() - before, 360.0f);
+        if (std::abs(turned - degreesPerFrame) > 0.01f) {
+            ADD_FAILURE() << "frame " << frame << ": turned " << turned << " degrees, not " << degreesPerFrame;
+            return;
+        }
+    }
 }
 
 void MenuTest::useCatalogue(const std::string& json)

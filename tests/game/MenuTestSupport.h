@@ -70,6 +70,10 @@ protected:
         return nullptr;
     }
 
+    /// Runs `frames` frames, one at a time, and checks that `spinner` turns
+    /// clockwise at the spinners' pace, half a turn a second, in every one.
+    static void expectSpinsClockwise(const Node& spinner, int frames);
+
     /// Makes `json` the catalogue "BallSkins.json" the shop reads.
     void useCatalogue(const std::string& json);
 
