@@ -218,6 +218,9 @@ void SDKManager::GetPicFromNetWork(const std::string& address, SpriteCallback ca
     yb::HttpRequest request;
     request.url = address;
     request.tag = "GetPicFromNetWork";
+    // A picture request carries nothing secret, and profile pictures often
+    // live on another host than the address the profile names.
+    request.redirects = yb::HttpRedirects::AnyOrigin;
     send(std::move(request), [callback = std::move(callback)](const yb::HttpResponse& response) {
         yb::Sprite* sprite = response.succeeded() ? spriteFromBytes(response.body) : nullptr;
         if (callback) {

@@ -323,6 +323,12 @@ std::vector<Operation> operations()
     const auto asText
         = [](std::function<void(std::string)> done) { return [done](bool ok) { done(ok ? "true" : "false"); }; };
     return {
+        { "FBLogin", loginPath,
+            [asText](auto done) {
+                SDKManager::FBLogin(asText(done));
+                JavaBridge::getInstance().SDKCallBack("fbLogincb", std::string("1|tok|") + profileJson);
+            },
+            "false" },
         { "FBReportScore", reportPath, [asText](auto done) { SDKManager::FBReportScore(3, asText(done)); }, "false" },
         { "FBBestScore", bestPath, [asText](auto done) { SDKManager::FBBestScore(asText(done)); }, "false" },
         { "FBGlobalRank", globalPath, [](auto done) { SDKManager::FBGlobalRank(done); }, "" },
@@ -367,9 +373,86 @@ std::string failureCaseName(const ::testing::TestParamInfo<std::tuple<Failure, i
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, FailedRequestTest,
-    ::testing::Combine(
-        ::testing::Values(Failure::Refused, Failure::ServerError, Failure::Slow), ::testing::Range(0, 5)),
+    ::testing::Combine(::testing::Values(Failure::Refused, Failure::ServerError, Failure::Slow),
+        ::testing::Range(0, static_cast<int>(operations().size()))),
     failureCaseName);
+
+RankingServer::Reply redirectTo(const std::string& address, int status)
+{
+    RankingServer::Reply reply;
+    reply.status = status;
+    reply.headers.emplace_back("Location", address);
+    return reply;
+}
+
+/// Every request that carries the token or the session (all operations but
+/// the last, the picture download), sent elsewhere by the ranking server.
+class RedirectedAwayTest : public RankingClientTest, public ::testing::WithParamInterface<std::tuple<int, int>> { };
+
+TEST_P(RedirectedAwayTest, NeitherTheTokenNorTheSessionLeavesTheServer)
+{
+    const auto [index, status] = GetParam();
+    const Operation operation = operations()[static_cast<std::size_t>(index)];
+    RankingServer elsewhere;
+    RankingServer::Reply welcome = loginReply("quorrel:session=elsewhere; Path=/");
+    welcome.body = R"({"code":"00","score":9,"data":[]})";
+    elsewhere.reply(operation.path, welcome);
+    elsewhere.reply(bestPath, welcome);
+    m_server.reply(operation.path, redirectTo(elsewhere.base() + operation.path, status));
+    storeSession("quorrel:session=mine");
+    Result<std::string> result;
+    operation.start(result.callback());
+    waitFor(result);
+    EXPECT_EQ(result.value, operation.failed);
+    EXPECT_TRUE(elsewhere.seen().empty()) << "followed to another origin";
+    EXPECT_EQ(SettingsStore::current().getText("Session", ""), "quorrel:session=mine");
+    EXPECT_FALSE(SDKManager::isFBLogin);
+    EXPECT_EQ(SettingsStore::current().getInt("top_point", 0), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, RedirectedAwayTest,
+    ::testing::Combine(::testing::Range(0, static_cast<int>(operations().size()) - 1), ::testing::Values(302, 307)),
+    [](const ::testing::TestParamInfo<std::tuple<int, int>>& row) {
+        return std::string(operations()[static_cast<std::size_t>(std::get<0>(row.param))].name) + "_"
+            + std::to_string(std::get<1>(row.param));
+    });
+
+TEST_F(RankingClientTest, LoginBodyIsNotSentAgainEvenToItsOwnServer)
+{
+    m_server.reply(loginPath, redirectTo(m_server.base() + "/moved", 307));
+    m_server.reply("/moved", loginReply("quorrel:session=moved; Path=/"));
+    Result<bool> result;
+    logIn(result, "tok");
+    waitFor(result);
+    EXPECT_FALSE(result.value);
+    EXPECT_TRUE(m_server.seenAt("/moved").empty());
+    EXPECT_EQ(m_log.countGameLine("POST FAIL"), 1);
+}
+
+TEST_F(RankingClientTest, SessionRequestsFollowRedirectsWithinTheirServer)
+{
+    storeSession("quorrel:session=s");
+    m_server.reply(bestPath, redirectTo(m_server.base() + "/best-moved", 302));
+    m_server.reply("/best-moved", bodyReply(R"({"code":"00","score":40})"));
+    Result<bool> result;
+    SDKManager::FBBestScore(result.callback());
+    waitFor(result);
+    EXPECT_TRUE(result.value);
+    EXPECT_EQ(SettingsStore::current().getInt("top_point", 0), 40);
+    ASSERT_EQ(m_server.seenAt("/best-moved").size(), 1u);
+    EXPECT_EQ(m_server.seenAt("/best-moved")[0].cookies, std::vector<std::string> { "quorrel:session=s" });
+}
+
+TEST_F(RankingClientTest, PictureDownloadsFollowRedirectsToAnyServer)
+{
+    RankingServer pictures;
+    pictures.reply("/pic.png", bodyReply(pngBytes(2, 2)));
+    m_server.reply("/moved.png", redirectTo(pictures.base() + "/pic.png", 302));
+    Result<Sprite*> result;
+    SDKManager::GetPicFromNetWork(m_server.base() + "/moved.png", result.callback());
+    waitFor(result);
+    EXPECT_NE(result.value, nullptr);
+}
 
 TEST_F(RankingClientTest, SlowLoginFailsOnce)
 {
