@@ -88,14 +88,10 @@ yb::Sprite* spriteFromBytes(const std::string& bytes)
     return texture ? yb::Sprite::createWithTexture(texture) : nullptr;
 }
 
-void storeSession(const std::string& headerBlock)
+void storeSession(const std::string& session)
 {
-    std::optional<std::string> session = RankingAnswers::sessionCookie(headerBlock);
-    if (!session) {
-        return;
-    }
     yb::SettingsStore& settings = yb::SettingsStore::current();
-    settings.setText(sessionKey, *session);
+    settings.setText(sessionKey, session);
     static_cast<void>(settings.flush());
 }
 
@@ -109,6 +105,44 @@ void raiseBestScore(int serverScore)
     } else if (serverScore < stored) {
         yb::log("best score is less than local");
     }
+}
+
+/// The login exchange's POST, made of the profile the host's login brought.
+yb::HttpRequest loginRequest()
+{
+    const MyFaceBookData& profile = *SDKManager::MyFBData;
+    yb::HttpRequest request = rankingRequest(loginPath, "FBLogin");
+    request.method = yb::HttpMethod::Post;
+    request.body = FormEncoder()
+                       .add("token", profile.getToken())
+                       .add("id", profile.getUserID())
+                       .add("name", profile.getName())
+                       .add("picture", profile.getPicture())
+                       .text();
+    return request;
+}
+
+/// The ranking server's answer to the login: the session kept, then the best score fetched.
+void onLoginAnswer(const yb::HttpResponse& response, const SDKManager::BoolCallback& callback)
+{
+    if (!response.succeeded()) {
+        yb::log("POST FAIL");
+        callback(false);
+        return;
+    }
+    const std::optional<std::string> session = RankingAnswers::sessionCookie(response.headerBlock);
+    if (session && session->size() > RankingAnswers::maxSessionCookieBytes) {
+        yb::logTagged("services", "the login's session cookie is over %zu bytes, login refused",
+            RankingAnswers::maxSessionCookieBytes);
+        callback(false);
+        return;
+    }
+    SDKManager::isFBLogin = true;
+    yb::log("POST SUCCESS");
+    if (session) {
+        storeSession(*session);
+    }
+    SDKManager::FBBestScore(callback);
 }
 
 /// Both rank lists: the whole body when it is an object with "code" "00", else the empty text.
@@ -156,25 +190,7 @@ void SDKManager::FBLogin(BoolCallback callback)
             yb::log("FBLogin: the access token arrived");
             MyFBData->setToken(token);
             MyFBData->setFBData(profile);
-            yb::HttpRequest request = rankingRequest(loginPath, "FBLogin");
-            request.method = yb::HttpMethod::Post;
-            request.body = FormEncoder()
-                               .add("token", MyFBData->getToken())
-                               .add("id", MyFBData->getUserID())
-                               .add("name", MyFBData->getName())
-                               .add("picture", MyFBData->getPicture())
-                               .text();
-            send(std::move(request), [callback](const yb::HttpResponse& response) {
-                if (!response.succeeded()) {
-                    yb::log("POST FAIL");
-                    callback(false);
-                    return;
-                }
-                isFBLogin = true;
-                yb::log("POST SUCCESS");
-                storeSession(response.headerBlock);
-                FBBestScore(callback);
-            });
+            send(loginRequest(), [callback](const yb::HttpResponse& response) { onLoginAnswer(response, callback); });
         });
 }
 

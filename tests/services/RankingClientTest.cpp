@@ -160,6 +160,35 @@ TEST_F(RankingClientTest, LoginWithoutTheCookieNameKeepsTheOldSessionAndGoesOn)
     EXPECT_EQ(m_server.seenAt(bestPath)[0].cookies, std::vector<std::string> { "quorrel:session=old" });
 }
 
+struct CookieSizeCase {
+    /// The length of "quorrel:session=VALUE".
+    std::size_t length;
+    bool accepted;
+};
+
+class SessionCookieSizeTest : public RankingClientTest, public ::testing::WithParamInterface<CookieSizeCase> { };
+
+TEST_P(SessionCookieSizeTest, ACookieOverFourKibibytesIsAFailedLogin)
+{
+    storeSession("quorrel:session=old");
+    const std::string name = "quorrel:session=";
+    const std::string cookie = name + std::string(GetParam().length - name.size(), 'v');
+    m_server.reply(loginPath, loginReply(cookie + "; Path=/"));
+    m_server.reply(bestPath, bodyReply(R"({"code":"00","score":1})"));
+    Result<bool> result;
+    logIn(result, "tok");
+    waitFor(result);
+    EXPECT_EQ(result.value, GetParam().accepted);
+    EXPECT_EQ(SDKManager::isFBLogin, GetParam().accepted);
+    EXPECT_EQ(SettingsStore::current().getText("Session", ""), GetParam().accepted ? cookie : "quorrel:session=old");
+    EXPECT_EQ(m_server.seenAt(bestPath).size(), GetParam().accepted ? 1u : 0u);
+    EXPECT_EQ(m_log.countLine("services: the login's session cookie is over 4096 bytes, login refused"),
+        GetParam().accepted ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, SessionCookieSizeTest,
+    ::testing::Values(CookieSizeCase { 4096, true }, CookieSizeCase { 4097, false }, CookieSizeCase { 60'000, false }));
+
 TEST_F(RankingClientTest, FailedLoginRequestKeepsTheNewProfileButNotTheLogin)
 {
     m_server.reply(loginPath, bodyReply("down", 500));
