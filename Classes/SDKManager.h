@@ -62,6 +62,9 @@ public:
     static void ShowGameCenter() { }
     static void ReportScoreToGameCenter(int) { }
 
+    // The ranking operations below accept an empty callback: the request
+    // still runs, and nobody hears of its result.
+
     /// The social login and the login exchange with the ranking server; true
     /// when the host login, the login request and the best-score request succeeded.
     static void FBLogin(BoolCallback callback);

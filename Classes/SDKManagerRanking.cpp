@@ -29,6 +29,15 @@ constexpr const char* bestScorePath = "/bestscore/vantu/Zephrix/facebook";
 constexpr const char* sessionKey = "Session";
 constexpr const char* bestScoreKey = "top_point";
 
+/// `callback`, or one that does nothing when the caller passed none.
+template <typename Callback> Callback orIgnore(Callback callback)
+{
+    if (!callback) {
+        callback = [](const auto&...) {};
+    }
+    return callback;
+}
+
 /// A request to the server at `base`, or one that cannot go out when no address is set.
 yb::HttpRequest requestTo(const std::string& base, std::string path, const char* tag)
 {
@@ -149,14 +158,15 @@ void onLoginAnswer(const yb::HttpResponse& response, const SDKManager::BoolCallb
 void fetchRankList(const char* path, const char* name, SDKManager::TextCallback callback)
 {
     yb::log("%s !", name);
-    send(sessionRequest(path, name), [name, callback = std::move(callback)](const yb::HttpResponse& response) {
-        if (!response.succeeded()) {
-            callback({});
-            return;
-        }
-        yb::log("%s: %s", name, response.body.c_str());
-        callback(RankingAnswers::isAcceptedRankList(response.body) ? response.body : std::string());
-    });
+    send(
+        sessionRequest(path, name), [name, callback = orIgnore(std::move(callback))](const yb::HttpResponse& response) {
+            if (!response.succeeded()) {
+                callback({});
+                return;
+            }
+            yb::log("%s: %s", name, response.body.c_str());
+            callback(RankingAnswers::isAcceptedRankList(response.body) ? response.body : std::string());
+        });
 }
 
 /// The address after the attribution server's base for a report of `type`, or nothing for an unknown type.
@@ -181,31 +191,32 @@ std::optional<std::string> attributionPath(
 
 void SDKManager::FBLogin(BoolCallback callback)
 {
-    JavaBridge::getInstance().javaFBLogin(
-        [callback = std::move(callback)](const std::string& token, const std::string& profile, bool accepted) {
-            if (!accepted) {
-                callback(false);
-                return;
-            }
-            yb::log("FBLogin: the access token arrived");
-            MyFBData->setToken(token);
-            MyFBData->setFBData(profile);
-            send(loginRequest(), [callback](const yb::HttpResponse& response) { onLoginAnswer(response, callback); });
-        });
+    JavaBridge::getInstance().javaFBLogin([callback = orIgnore(std::move(callback))](
+                                              const std::string& token, const std::string& profile, bool accepted) {
+        if (!accepted) {
+            callback(false);
+            return;
+        }
+        yb::log("FBLogin: the access token arrived");
+        MyFBData->setToken(token);
+        MyFBData->setFBData(profile);
+        send(loginRequest(), [callback](const yb::HttpResponse& response) { onLoginAnswer(response, callback); });
+    });
 }
 
 void SDKManager::FBReportScore(int score, BoolCallback callback)
 {
     yb::log("FBReportScore: %d", score);
     send(sessionRequest(reportScorePath + std::to_string(score), "FBReportScore"),
-        [callback = std::move(callback)](const yb::HttpResponse& response) { callback(response.succeeded()); });
+        [callback = orIgnore(std::move(callback))](
+            const yb::HttpResponse& response) { callback(response.succeeded()); });
 }
 
 void SDKManager::FBBestScore(BoolCallback callback)
 {
     yb::log("FBBestScore!");
     send(sessionRequest(bestScorePath, "FBBestScore"),
-        [callback = std::move(callback)](const yb::HttpResponse& response) {
+        [callback = orIgnore(std::move(callback))](const yb::HttpResponse& response) {
             if (!response.succeeded()) {
                 callback(false);
                 return;

@@ -483,6 +483,53 @@ TEST_F(RankingClientTest, PictureDownloadsFollowRedirectsToAnyServer)
     EXPECT_NE(result.value, nullptr);
 }
 
+struct EmptyCallbackCase {
+    const char* name;
+    std::function<void()> start;
+    /// The path of the operation's last request.
+    std::string path;
+};
+
+class EmptyCallbackTest : public RankingClientTest, public ::testing::WithParamInterface<EmptyCallbackCase> { };
+
+TEST_P(EmptyCallbackTest, IsAcceptedAndTheAnswerStillHandled)
+{
+    const std::string list = R"({"code":"00","data":[]})";
+    m_server.reply(loginPath, loginReply("quorrel:session=e; Path=/"));
+    m_server.reply(bestPath, bodyReply(R"({"code":"00","score":8})"));
+    m_server.reply(reportPath, bodyReply("ok"));
+    m_server.reply(globalPath, bodyReply(list));
+    m_server.reply(friendPath, bodyReply(list));
+    GetParam().start();
+    ASSERT_TRUE(pumpUntil(
+        [this] { return HttpClient::instance()->pendingCount() == 0 && !m_server.seenAt(GetParam().path).empty(); }));
+    pumpFrames(3);
+    EXPECT_EQ(m_server.seenAt(GetParam().path).size(), 1u);
+    const bool bestScoreRead = GetParam().path == bestPath;
+    EXPECT_EQ(SettingsStore::current().getInt("top_point", 0), bestScoreRead ? 8 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, EmptyCallbackTest,
+    ::testing::Values(EmptyCallbackCase { "FBLogin",
+                          [] {
+                              SDKManager::FBLogin({});
+                              JavaBridge::getInstance().SDKCallBack("fbLogincb", std::string("1|tok|") + profileJson);
+                          },
+                          bestPath },
+        EmptyCallbackCase { "FBReportScore", [] { SDKManager::FBReportScore(5, {}); }, reportPath },
+        EmptyCallbackCase { "FBBestScore", [] { SDKManager::FBBestScore({}); }, bestPath },
+        EmptyCallbackCase { "FBGlobalRank", [] { SDKManager::FBGlobalRank({}); }, globalPath },
+        EmptyCallbackCase { "FBFriendsRank", [] { SDKManager::FBFriendsRank({}); }, friendPath }),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(RankingClientTest, RefusedHostLoginWithAnEmptyCallbackSendsNothing)
+{
+    SDKManager::FBLogin({});
+    host().answer("fbLogincb", "0");
+    pumpFrames(3);
+    EXPECT_TRUE(m_server.seen().empty());
+}
+
 TEST_F(RankingClientTest, SlowLoginFailsOnce)
 {
     RankingServer::Reply reply;
