@@ -222,31 +222,34 @@ void JavaBridge::onVideoPlayed(const std::string& payload)
 
 void JavaBridge::onLogin(const std::string& payload)
 {
+    if (!m_loginCallback) {
+        yb::logTagged("bridge", "fbLogincb without a login waiting, ignored");
+        return;
+    }
     const std::vector<std::string> answer = pieces(payload, 3);
     m_loginToken = answer[1];
     m_loginProfile = answer[2];
-    if (m_loginCallback) {
-        callCopy(m_loginCallback, std::string(m_loginToken), std::string(m_loginProfile), answer[0] == "1");
-    }
+    std::exchange(m_loginCallback, {})(std::string(m_loginToken), std::string(m_loginProfile), answer[0] == "1");
 }
 
 void JavaBridge::onPicture(const std::string& payload)
 {
     const std::vector<std::string> answer = pieces(payload, 2);
     const int index = leadingInt(answer[0]);
-    m_pictureAnswer = answer[1];
     yb::log("picRealcb return %d", index);
+    const auto waiting = m_pictureCallbacks.find(index);
+    if (waiting == m_pictureCallbacks.end()) {
+        yb::logTagged("bridge", "picRealcb for %d without a request waiting, ignored", index);
+        return;
+    }
+    SpriteCallback callback = std::move(waiting->second);
+    m_pictureCallbacks.erase(waiting);
+    m_pictureAnswer = answer[1];
     if (m_pictureAnswer == "null") {
         return;
     }
     const std::optional<std::string> address = JsonReader(m_pictureAnswer).stringAt({ "picture", "data", "url" });
-    if (!address || *address == "null") {
-        return;
+    if (address && *address != "null") {
+        SDKManager::GetPicFromNetWork(*address, std::move(callback));
     }
-    SDKManager::GetPicFromNetWork(*address, [this, index](yb::Sprite* sprite) {
-        const auto found = m_pictureCallbacks.find(index);
-        if (found != m_pictureCallbacks.end() && found->second) {
-            callCopy(found->second, sprite);
-        }
-    });
 }

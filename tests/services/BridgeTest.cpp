@@ -108,6 +108,21 @@ TEST_F(BridgeDispatchTest, VideoAndInvitationPayAtMostOncePerRequest)
     EXPECT_EQ(m_got.back(), "second video 0");
 }
 
+TEST_F(BridgeDispatchTest, ALoginActsOnItsFirstAnswerOnly)
+{
+    answer("fbLogincb", "1|first|{}");
+    answer("fbLogincb", "0");
+    answer("fbLogincb", "1|third|{}");
+    EXPECT_EQ(m_got, (std::vector<std::string> { "login first {} true" }));
+    EXPECT_EQ(m_log.countLine("bridge: fbLogincb without a login waiting, ignored"), 2);
+
+    JavaBridge::getInstance().javaFBLogin([this](const std::string& token, const std::string&, bool ok) {
+        m_got.push_back("next " + token + (ok ? " true" : " false"));
+    });
+    answer("fbLogincb", "0");
+    EXPECT_EQ(m_got.back(), "next  false");
+}
+
 TEST_F(BridgeDispatchTest, OverlappingVideoRequestsPayTheLatestOnce)
 {
     SDKManager::PlayVid([this](int watched) { m_got.push_back("latest " + std::to_string(watched)); });
@@ -167,13 +182,33 @@ TEST_F(ServicesTest, PictureAnswersAreMatchedByIndex)
     EXPECT_EQ(host().commands()[1].argument, std::to_string(first + 1) + "|bob");
     EXPECT_EQ(m_log.countGameLine("realPicCallbackIndex is " + std::to_string(first + 1)), 1);
 
+    EXPECT_EQ(JavaBridge::getInstance().waitingPictureCount(), 2u);
+
     // No HTTP client: the download fails, and only the matching request hears of it.
     JavaBridge::getInstance().SDKCallBack(
         "picRealcb", std::to_string(first + 1) + R"(|{"picture":{"data":{"url":"http://127.0.0.1:1/bob.png"}}})");
     EXPECT_EQ(m_log.countGameLine("picRealcb return " + std::to_string(first + 1)), 1);
+    EXPECT_EQ(JavaBridge::getInstance().waitingPictureCount(), 1u) << "an answered request keeps no slot";
     ASSERT_TRUE(pumpUntil([&got] { return !got.empty(); }));
     pumpFrames(3);
     EXPECT_EQ(got, (std::vector<std::string> { "bob null" }));
+}
+
+TEST_F(ServicesTest, APictureRequestActsOnItsFirstAnswerOnly)
+{
+    int calls = 0;
+    const int index = JavaBridge::getInstance().nextPictureIndex();
+    SDKManager::FBRealPic("dan", [&calls](Sprite*) { ++calls; });
+    const std::string answer = std::to_string(index) + R"(|{"picture":{"data":{"url":"http://127.0.0.1:1/d.png"}}})";
+    for (int repeat = 0; repeat < 3; ++repeat) {
+        JavaBridge::getInstance().SDKCallBack("picRealcb", answer);
+    }
+    ASSERT_TRUE(pumpUntil([&calls] { return calls > 0; }));
+    pumpFrames(3);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(m_log.count("GetPicFromNetWork not sent"), 1) << "downloaded more than once";
+    EXPECT_EQ(
+        m_log.countLine("bridge: picRealcb for " + std::to_string(index) + " without a request waiting, ignored"), 2);
 }
 
 struct PictureAnswerCase {
@@ -187,10 +222,12 @@ TEST_P(PictureWithoutAddressTest, NeitherDownloadsNorCallsBack)
     bool called = false;
     const int index = JavaBridge::getInstance().nextPictureIndex();
     SDKManager::FBRealPic("carol", [&called](Sprite*) { called = true; });
+    const std::size_t waiting = JavaBridge::getInstance().waitingPictureCount();
     JavaBridge::getInstance().SDKCallBack("picRealcb", std::to_string(index) + "|" + GetParam().json);
     pumpFrames(3);
     EXPECT_FALSE(called);
     EXPECT_EQ(m_log.count("GetPicFromNetWork"), 0);
+    EXPECT_EQ(JavaBridge::getInstance().waitingPictureCount(), waiting - 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, PictureWithoutAddressTest,

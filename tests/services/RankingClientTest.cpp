@@ -632,11 +632,27 @@ TEST_F(RankingClientTest, PictureAnswerDownloadsForTheRequestOfItsIndexOnly)
     ASSERT_TRUE(pumpUntil([&got] { return !got.empty(); }));
     pumpFrames(5);
     EXPECT_EQ(got, std::vector<std::string> { "bob sprite" });
-    // The entry stays: a second answer for the same index calls it again.
+    // The request is answered: a second answer for its index downloads nothing.
     JavaBridge::getInstance().SDKCallBack("picRealcb",
         std::to_string(first + 1) + R"(|{"picture":{"data":{"url":")" + m_server.base() + R"(/bob.png"}}})");
-    ASSERT_TRUE(pumpUntil([&got] { return got.size() == 2; }));
-    EXPECT_EQ(got.back(), "bob sprite");
+    ASSERT_TRUE(pumpUntil([] { return HttpClient::instance()->pendingCount() == 0; }));
+    pumpFrames(3);
+    EXPECT_EQ(got.size(), 1u);
+    EXPECT_EQ(m_server.seenAt("/bob.png").size(), 1u);
+}
+
+TEST_F(RankingClientTest, RepeatedHostLoginAnswersPostOnce)
+{
+    m_server.reply(loginPath, loginReply("quorrel:session=once; Path=/"));
+    m_server.reply(bestPath, bodyReply(R"({"code":"00","score":1})"));
+    Result<bool> result;
+    logIn(result, "tok");
+    host().answer("fbLogincb", "0");
+    host().answer("fbLogincb", std::string("1|tok2|") + profileJson);
+    waitFor(result);
+    EXPECT_TRUE(result.value);
+    EXPECT_EQ(m_server.seenAt(loginPath).size(), 1u);
+    EXPECT_EQ(SDKManager::MyFBData->getToken(), "tok");
 }
 
 struct AttributionCase {
