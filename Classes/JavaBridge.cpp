@@ -76,6 +76,13 @@ JavaBridge::JavaBridge()
     init();
 }
 
+JavaBridge::~JavaBridge()
+{
+    // The channel's holder of the common callback was made no later than
+    // this bridge (the constructor registers with it), so it is still there.
+    JAVA_Set_Common_CallBack({});
+}
+
 void JavaBridge::init()
 {
     JAVA_Set_Common_CallBack(

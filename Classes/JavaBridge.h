@@ -22,7 +22,8 @@ public:
     using SpriteCallback = std::function<void(yb::Sprite* sprite)>;
 
     /// The bridge, created (and registered for the host's answers) on first
-    /// use; it lives until the process ends.
+    /// use; it lives until the process ends. Its registration lives exactly
+    /// as long: an answer that comes during exit, after it, is dropped.
     [[nodiscard]] static JavaBridge& getInstance();
 
     JavaBridge(const JavaBridge&) = delete;
@@ -59,6 +60,7 @@ public:
 
 private:
     JavaBridge();
+    ~JavaBridge();
     void init();
 
     void onVideoReady(const std::string& payload);

@@ -2,6 +2,7 @@
 #include "ServicesTest.h"
 
 #include <climits>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -235,6 +236,36 @@ INSTANTIATE_TEST_SUITE_P(Answers, PictureWithoutAddressTest,
         PictureAnswerCase { R"({"picture":{"data":{"url":42}}})" }, PictureAnswerCase { R"({"picture":{"data":"x"}})" },
         PictureAnswerCase { R"({"picture":{}})" }, PictureAnswerCase { "[1,2]" }, PictureAnswerCase { "{broken" },
         PictureAnswerCase { "" }));
+
+/// The host stand-in of a process that ends in a death test.
+DesktopHost& exitingHost()
+{
+    static DesktopHost host(RuntimeConfig::HostMode::Scripted);
+    return host;
+}
+
+/// Runs at exit: delivers an answer, and ends the process with 1 if it reached the bridge.
+void answerAtExit()
+{
+    exitingHost().answer("vidRequestcb", "1");
+    std::_Exit(SDKManager::isHaveVideo ? 1 : 0);
+}
+
+TEST(BridgeLifetimeDeathTest, AnAnswerDuringExitReachesNoDestroyedBridge)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            // The host and the holder of the common callback are made before the
+            // handler is registered and the bridge after it, so at exit the bridge
+            // goes first, then the handler runs, then the holder goes.
+            exitingHost().answer("none", "");
+            std::atexit(answerAtExit);
+            static_cast<void>(JavaBridge::getInstance());
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
 
 struct SplitCase {
     const char* text;
