@@ -18,7 +18,8 @@ protected:
         ServicesTest::SetUp();
         SDKManager::PlayVid([this](int watched) { m_got.push_back("video " + std::to_string(watched)); });
         SDKManager::FBAppInvite([this](bool invited) { m_got.push_back(invited ? "invite true" : "invite false"); });
-        SDKManager::preloadMiniGame([this](const std::string& shown) { m_got.push_back("preload " + shown); });
+        JavaBridge::getInstance().javaPreloadMiniGame(
+            [this](const std::string& shown) { m_got.push_back("preload " + shown); });
         SDKManager::showMiniGame(
             [this](bool closed) { m_got.push_back(closed ? "promotion true" : "promotion false"); }, 1);
         JavaBridge::getInstance().javaFBLogin([this](const std::string& token, const std::string& profile, bool ok) {

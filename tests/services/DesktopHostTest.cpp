@@ -112,7 +112,8 @@ TEST_F(ServicesTest, CooperativeAnswersFollowTheConfiguration)
     SDKManager::VidRequest();
     SDKManager::PlayVid([&got](int value) { got.push_back("video " + std::to_string(value)); });
     SDKManager::FBAppInvite([&got](bool value) { got.push_back(value ? "invite true" : "invite false"); });
-    SDKManager::preloadMiniGame([&got](const std::string& shown) { got.push_back("preload " + shown); });
+    JavaBridge::getInstance().javaPreloadMiniGame(
+        [&got](const std::string& shown) { got.push_back("preload " + shown); });
     JavaBridge::getInstance().javaFBLogin([&got](const std::string& token, const std::string&, bool ok) {
         got.push_back("login " + token + (ok ? " true" : " false"));
     });
