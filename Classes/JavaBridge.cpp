@@ -51,6 +51,22 @@ std::vector<std::string> pieces(std::string_view payload, std::size_t count)
     return cut;
 }
 
+/// `text` with every "|" replaced by the look-alike "¦": a player's name in
+/// a share text must not shift the pieces the host cuts the argument into.
+std::string withoutBars(std::string_view text)
+{
+    std::string kept;
+    kept.reserve(text.size());
+    for (const char character : text) {
+        if (character == '|') {
+            kept += "¦";
+        } else {
+            kept += character;
+        }
+    }
+    return kept;
+}
+
 void send(const std::string& command, const std::string& argument)
 {
     static_cast<void>(JAVA_Call_Common(command, argument));
@@ -121,7 +137,7 @@ void JavaBridge::javaFBRealPic(const std::string& userId, SpriteCallback callbac
 
 void JavaBridge::javaFBShare(const std::string& title, const std::string& text, const std::string& picture)
 {
-    send("fbShare", title + "|" + text + "|" + picture);
+    send("fbShare", withoutBars(title) + "|" + withoutBars(text) + "|" + picture);
 }
 
 void JavaBridge::javaInitTDAndroid()

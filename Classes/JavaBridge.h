@@ -37,7 +37,7 @@ public:
     void javaFBLogin(LoginCallback callback);
     /// "FacebookRealPic" with "INDEX|USERID"; the first answer "picRealcb" of that index downloads the picture.
     void javaFBRealPic(const std::string& userId, SpriteCallback callback);
-    /// "fbShare" with "TITLE|TEXT|PICTURE".
+    /// "fbShare" with "TITLE|TEXT|PICTURE"; a "|" in the title or the text goes as "¦".
     void javaFBShare(const std::string& title, const std::string& text, const std::string& picture);
     void javaInitTDAndroid();
     /// "fbInviteFriends"; the callback runs at most once, with whether friends were invited.

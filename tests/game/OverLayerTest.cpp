@@ -84,9 +84,13 @@ TEST_F(OverLayerTest, EveryShareTapOpensTheShareFlowAndTheDialogStays)
     tap(*m_over->getShareItem());
     SDKManager::MyFBData->setFBData(R"({"name":"Ann"})");
     tap(*m_over->getShareItem());
+    SDKManager::MyFBData->setFBData(R"({"name":"|Ann|Lee|"})");
+    tap(*m_over->getShareItem());
     SDKManager::MyFBData->setFBData(R"({"name":""})");
     EXPECT_EQ(countCommands("fbShare", "Let's play NOW!|received an awesome socre on Yarrowbit|"), 1);
     EXPECT_EQ(countCommands("fbShare", "Let's play NOW!|Ann received an awesome socre on Yarrowbit|"), 1);
+    // A "|" in the name would shift the pieces the host cuts the share into.
+    EXPECT_EQ(countCommands("fbShare", "Let's play NOW!|¦Ann¦Lee¦ received an awesome socre on Yarrowbit|"), 1);
     EXPECT_EQ(dialog<OverLayer>(), m_over);
 }
 

@@ -35,8 +35,11 @@ TEST_P(FacadeCommandTest, SendsOneCommandWithItsArgument)
 INSTANTIATE_TEST_SUITE_P(Operations, FacadeCommandTest,
     ::testing::Values(CommandCase { "VidRequest", [] { SDKManager::VidRequest(); }, "vidRequest", "" },
         CommandCase { "PlayVid", [] { SDKManager::PlayVid({}); }, "javaPlayVid", "" },
-        CommandCase { "FBShare", [] { SDKManager::FBShare("Title", "a|b", "http://x/p.png"); }, "fbShare",
-            "Title|a|b|http://x/p.png" },
+        CommandCase { "FBShare", [] { SDKManager::FBShare("Title", "Text", "http://x/p.png"); }, "fbShare",
+            "Title|Text|http://x/p.png" },
+        // A "|" inside the title or the text would shift the pieces the host cuts the argument into.
+        CommandCase { "FBShareWithBars", [] { SDKManager::FBShare("T|i", "a||b", "http://x/p.png"); }, "fbShare",
+            "T¦i|a¦¦b|http://x/p.png" },
         CommandCase { "FBLogin", [] { SDKManager::FBLogin({}); }, "FacebookLogin", "" },
         CommandCase { "FBAppInvite", [] { SDKManager::FBAppInvite({}); }, "fbInviteFriends", "" },
         CommandCase { "FBFunPage", [] { SDKManager::FBFunPage(); }, "reviewUs", "" },
