@@ -46,9 +46,9 @@ public:
     /// Opens the host's share flow; the dialog stays.
     void onShare();
 
-    /// The host's answer to the promotion request: a picture address
-    /// brings the icon (downloaded, then shown while the dialog stands);
-    /// anything else means no promotion.
+    /// The answer to the promotion request: the icon's address brings the
+    /// icon (downloaded, then shown while the dialog stands); the empty text
+    /// means no promotion.
     void iconCallback(const std::string& text);
 
     void onEnter() override;

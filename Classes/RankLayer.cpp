@@ -61,8 +61,7 @@ std::int64_t lastInviteReward()
 /// Share picture `number` on the content server; empty when no server is set.
 std::string sharePicture(int number)
 {
-    const std::string server = ServerAddresses::content();
-    return server.empty() ? std::string() : server + "/vantu/YarrowbitFB/img/share" + std::to_string(number) + ".png";
+    return ServerAddresses::contentPicture("/vantu/YarrowbitFB/img/share" + std::to_string(number) + ".png");
 }
 
 /// Two digits at least: 5 reads "05".

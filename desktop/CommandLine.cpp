@@ -180,8 +180,13 @@ Options:
                             at FRAME down|move|up|tap X Y   (design units)
                             at FRAME key back|space|enter|left|right|up|down
                             at FRAME background | foreground | quit
-                            at FRAME answer CALLBACK ARG...
+                            at FRAME answer CALLBACK PAYLOAD
                             at FRAME shot FILE.png
+                          "#" starts a comment. An answer's PAYLOAD is the rest
+                          of the line as written (quotes, "|", "#" and all), up
+                          to a comment that starts with a blank and "#"; a
+                          PAYLOAD wholly in double quotes loses them, with \"
+                          and \\ inside standing for " and \.
   --frames N              stop after N frames
   --size WxH              screen pixels (window default 540x960, headless 1080x1920)
   --seed N                seed for every random draw (default: from the clock, logged)

@@ -68,9 +68,9 @@ void RunnerScriptActions::enterForeground()
     m_router.enterForeground();
 }
 
-void RunnerScriptActions::answer(const std::string& name, const std::vector<std::string>& args)
+void RunnerScriptActions::answer(const std::string& name, const std::string& payload)
 {
-    m_answers.deliverAnswer(name, args);
+    m_answers.deliverAnswer(name, payload);
 }
 
 void RunnerScriptActions::screenshot(const std::string& file)

@@ -19,7 +19,7 @@ public:
     void keyStroke(KeyCode key) override;
     void enterBackground() override;
     void enterForeground() override;
-    void answer(const std::string& name, const std::vector<std::string>& args) override;
+    void answer(const std::string& name, const std::string& payload) override;
     void screenshot(const std::string& file) override;
 
 private:

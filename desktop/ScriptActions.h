@@ -4,7 +4,6 @@
 #include "events/Event.h"
 
 #include <string>
-#include <vector>
 
 namespace yb {
 
@@ -19,7 +18,7 @@ public:
     virtual void enterBackground() = 0;
     virtual void enterForeground() = 0;
     /// A host answer for the bridge callback `name`.
-    virtual void answer(const std::string& name, const std::vector<std::string>& args) = 0;
+    virtual void answer(const std::string& name, const std::string& payload) = 0;
     /// A screenshot of this frame into `file`.
     virtual void screenshot(const std::string& file) = 0;
 };

@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 namespace yb {
 
@@ -36,8 +35,8 @@ struct ScriptCommand {
     KeyCode key = KeyCode::Unknown;
     /// Answer: the callback's name; Shot: the PNG file to write.
     std::string name;
-    /// Answer: the arguments after the name.
-    std::vector<std::string> args;
+    /// Answer: the payload the game receives.
+    std::string payload;
     /// The script line it came from, from 1.
     int line = 0;
 };

@@ -53,7 +53,7 @@ void ScriptPlayer::carryOut(const ScriptCommand& command, ScriptActions& actions
         actions.enterForeground();
         break;
     case Kind::Answer:
-        actions.answer(command.name, command.args);
+        actions.answer(command.name, command.payload);
         break;
     case Kind::Shot:
         actions.screenshot(command.name);

@@ -21,10 +21,12 @@ PictureServer::PictureServer(std::string picture)
     : m_picture(std::move(picture))
     , m_server(std::make_unique<httplib::Server>())
 {
-    m_server->Get("/icon.png", [this](const httplib::Request&, httplib::Response& response) {
+    const auto servePicture = [this](const httplib::Request&, httplib::Response& response) {
         response.set_content(m_picture, "image/png");
         ++m_served;
-    });
+    };
+    m_server->Get("/icon.png", servePicture);
+    m_server->Get("/vantu/YarrowbitFB/img/sistergame.png", servePicture);
     m_port = m_server->bind_to_any_port("127.0.0.1");
     m_thread = std::thread([this] { m_server->listen_after_bind(); });
     while (!m_server->is_running()) {
@@ -38,9 +40,14 @@ PictureServer::~PictureServer()
     m_thread.join();
 }
 
+std::string PictureServer::base() const
+{
+    return "http://127.0.0.1:" + std::to_string(m_port);
+}
+
 std::string PictureServer::address() const
 {
-    return "http://127.0.0.1:" + std::to_string(m_port) + "/icon.png";
+    return base() + "/icon.png";
 }
 
 void MenuTest::TearDown()

@@ -383,6 +383,10 @@ INSTANTIATE_TEST_SUITE_P(Tabs, RankShareTest,
         ShareCase { "GlobalWithoutANameUsesTheTitleAlone", R"({"name":""})", true,
             "Perfect job you did!|Let's see how well people did!|"
             "https://content.example/vantu/YarrowbitFB/img/share3.png" },
+        // A "|" in the name would shift the pieces the host cuts the share into.
+        ShareCase { "GlobalNameWithABarKeepsThePiecesApart", R"({"name":"A|B"})", true,
+            "A¦B,Perfect job you did!|Let's see how well people did!|"
+            "https://content.example/vantu/YarrowbitFB/img/share3.png" },
         ShareCase { "FriendsAsksAboutTheRanking", nullptr, false,
             "Are you got high Ranking?|Curious to see how well you did compared to the friends?|"
             "https://content.example/vantu/YarrowbitFB/img/share2.png" }),

@@ -19,13 +19,9 @@ public:
     void keyStroke(KeyCode key) override { record() << "key " << static_cast<int>(key); }
     void enterBackground() override { record() << "background"; }
     void enterForeground() override { record() << "foreground"; }
-    void answer(const std::string& name, const std::vector<std::string>& args) override
+    void answer(const std::string& name, const std::string& payload) override
     {
-        std::ostringstream& line = record();
-        line << "answer " << name;
-        for (const std::string& arg : args) {
-            line << ' ' << arg;
-        }
+        record() << "answer " << name << " [" << payload << "]";
     }
     void screenshot(const std::string& file) override { record() << "shot " << file; }
 
