@@ -18,7 +18,7 @@ double wallClockSeconds()
 } // namespace
 
 FrameStep::FrameStep(PlatformView& view, FrameClock& clock, InputRouter& router)
-    : m_view(view)
+    : m_view(&view)
     , m_clock(clock)
     , m_router(router)
 {
@@ -28,7 +28,7 @@ bool FrameStep::run(const std::function<void()>& commands)
 {
     Director& director = Director::instance();
     const double dt = m_clock.nextFrame(director.getAnimationInterval());
-    m_view.pumpEvents(m_router);
+    m_view->pumpEvents(m_router);
     if (director.isEndRequested()) {
         return false;
     }
@@ -36,7 +36,7 @@ bool FrameStep::run(const std::function<void()>& commands)
         commands();
     }
     director.mainLoop(static_cast<float>(dt));
-    m_view.frameFinished();
+    m_view->frameFinished();
     if (m_frames == 0) {
         // For start-up measurements: the moment the first frame is on the target.
         logTagged("runner", "first frame drawn at wall clock %.6f", wallClockSeconds());

@@ -25,6 +25,9 @@ public:
     /// tick and the input run, when the app has asked to end.
     bool run(const std::function<void()>& commands = {});
 
+    /// Draws into `view` from the next frame on (the surface was replaced).
+    void setView(PlatformView& view) { m_view = &view; }
+
     /// Frames run so far.
     [[nodiscard]] std::uint64_t framesRun() const { return m_frames; }
 
@@ -35,7 +38,7 @@ public:
     static void followClock(const FrameClock& clock);
 
 private:
-    PlatformView& m_view;
+    PlatformView* m_view;
     FrameClock& m_clock;
     InputRouter& m_router;
     std::uint64_t m_frames = 0;
