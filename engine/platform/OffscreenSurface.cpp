@@ -6,6 +6,27 @@
 #include <cstring>
 
 namespace yb {
+namespace {
+
+/// Copies `count` pixels, each with its top byte set. In runs of a fixed
+/// length over buffers that cannot overlap, so that compilers vectorise it
+/// at their everyday optimisation level: the copy then costs about what a
+/// memcpy of the frame does.
+void copyRowOpaque(const std::uint32_t* __restrict from, std::uint32_t* __restrict to, std::size_t count)
+{
+    constexpr std::size_t run = 8;
+    std::size_t at = 0;
+    for (; at + run <= count; at += run) {
+        for (std::size_t i = 0; i < run; ++i) {
+            to[at + i] = from[at + i] | 0xFF000000u;
+        }
+    }
+    for (; at < count; ++at) {
+        to[at] = from[at] | 0xFF000000u;
+    }
+}
+
+} // namespace
 
 std::unique_ptr<OffscreenSurface> OffscreenSurface::create(int width, int height, const char* owner)
 {
@@ -71,10 +92,7 @@ bool OffscreenSurface::copyArgb(std::span<std::uint32_t> argb) const
     for (std::size_t y = 0; y < height; ++y) {
         const auto* row
             = reinterpret_cast<const std::uint32_t*>(source + y * static_cast<std::size_t>(m_surface->pitch));
-        std::uint32_t* out = argb.data() + y * width;
-        for (std::size_t x = 0; x < width; ++x) {
-            out[x] = row[x] | 0xFF000000u;
-        }
+        copyRowOpaque(row, argb.data() + y * width, width);
     }
     return true;
 }
