@@ -92,8 +92,9 @@ final class ChildJvm {
     void report(String name) {
         for (String line : lines()) {
             System.out.println(name + "| " + line);
-            Checks.check(!line.contains("WARNING in native method") && !line.contains("FATAL ERROR"),
-                    name + " made no JNI complaint");
+            boolean complaint = line.contains("WARNING in native method") || line.contains("WARNING: JNI")
+                    || line.contains("FATAL ERROR");
+            Checks.check(!complaint, name + " made no JNI complaint");
         }
     }
 }
