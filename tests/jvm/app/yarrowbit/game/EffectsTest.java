@@ -1,51 +1,15 @@
 package app.yarrowbit.game;
 
-import java.util.ArrayList;
 import java.util.List;
 
 /** The effects' sound-pool calls, on a pool that records them and loads when told. */
 public final class EffectsTest {
-    /** Records the calls; sound ids from 1, streams from 100. */
-    private static final class RecordingPool implements Effects.Pool {
-        final List<String> calls = new ArrayList<>();
-        private int sounds = 0;
-        private int streams = 99;
-
-        @Override
-        public int load(String file) {
-            calls.add("load " + file);
-            return ++sounds;
-        }
-
-        @Override
-        public int play(int sound, float left, float right, int loop, float rate) {
-            calls.add("play " + sound + " " + left + " " + right + " " + loop + " " + rate);
-            return ++streams;
-        }
-
-        @Override
-        public void stop(int stream) {
-            calls.add("stop " + stream);
-        }
-
-        @Override
-        public void setVolume(int stream, float left, float right) {
-            calls.add("volume " + stream + " " + left + " " + right);
-        }
-
-        List<String> take() {
-            List<String> taken = new ArrayList<>(calls);
-            calls.clear();
-            return taken;
-        }
-    }
-
     public static void main(String[] args) {
         RecordingPool pool = new RecordingPool();
         Effects effects = new Effects(pool);
 
         effects.play(1, "hit.wav", false, 1.5f, -0.5f, 0.8f);
-        Checks.expectEqual(List.of("load hit.wav"), pool.take(), "an effect before its file has loaded waits");
+        Checks.expectEqual(List.of("load hit.wav 1"), pool.take(), "an effect before its file has loaded waits");
         effects.loadCompleted(1, true);
         Checks.expectEqual(List.of("play 1 0.8 0.4 0 1.5"), pool.take(), "then starts, panned half left");
 
@@ -64,7 +28,7 @@ public final class EffectsTest {
         effects.stop(3);
         effects.loadCompleted(2, true);
         effects.loadCompleted(3, false);
-        Checks.expectEqual(List.of("load coin.wav", "load gone.wav", "play 2 0.5 0.5 0 1.0"), pool.take(),
+        Checks.expectEqual(List.of("load coin.wav 2", "load gone.wav 3", "play 2 0.5 0.5 0 1.0"), pool.take(),
                 "a load starts its file's waiting effects only, not one stopped meanwhile nor one whose load failed");
         effects.stopAll();
         Checks.expectEqual(List.of("stop 101", "stop 102"), pool.take(), "stopping all stops what plays");

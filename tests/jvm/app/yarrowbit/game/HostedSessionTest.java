@@ -44,8 +44,8 @@ public final class HostedSessionTest {
                 "every frame drawn: " + results);
         Checks.expectEqual(List.of(true), standIn.screenKeptOn, "the screen kept on");
         // The play button's click: once, at full level on both sides, without loop, at the recorded pitch.
-        Checks.check(standIn.poolCalls.contains("load button.wav 1"), "the click loaded: " + standIn.poolCalls);
-        Checks.check(standIn.poolCalls.contains("play 1 1.0 1.0 0 1.0"), "the click played: " + standIn.poolCalls);
+        Checks.check(standIn.pool.calls().contains("load button.wav 1"), "the click loaded: " + standIn.pool.calls());
+        Checks.check(standIn.pool.calls().contains("play 1 1.0 1.0 0 1.0"), "the click played: " + standIn.pool.calls());
         Checks.check(standIn.commands.contains("vidRequest "), "the game asked for a video: " + standIn.commands);
         Checks.check(standIn.host.onDestroy(), "shut down");
 

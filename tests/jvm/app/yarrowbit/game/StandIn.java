@@ -13,17 +13,21 @@ import javax.imageio.ImageIO;
  * records the game's commands and answers none, and a sound pool that
  * records its calls and loads every file at once.
  */
-final class StandIn implements GameActivity.Services, Effects.Pool {
+final class StandIn implements GameActivity.Services {
     static final float DESIGN_HEIGHT = 2208;
     static final long VSYNC_NANOS = 1_000_000_000L / 60;
 
     final List<String> commands = new ArrayList<>();
-    final List<String> poolCalls = new ArrayList<>();
     final List<Boolean> screenKeptOn = new ArrayList<>();
-    final Effects effects = new Effects(this);
-    final GameHost host = new GameHost(this, effects);
-    private int sounds = 0;
+    final RecordingPool pool = new RecordingPool();
+    final GameHost host;
     private long vsyncs = 0;
+
+    StandIn() {
+        Effects effects = new Effects(pool);
+        pool.completeLoadsOn(effects);
+        host = new GameHost(this, effects);
+    }
 
     /** Names the directories and the surface: the game launches. */
     void launch(Path resources, Path settings, int seed, int width, int height) {
@@ -64,29 +68,5 @@ final class StandIn implements GameActivity.Services, Effects.Pool {
     @Override
     public void keepScreenOn(boolean on) {
         screenKeptOn.add(on);
-    }
-
-    @Override
-    public int load(String file) {
-        int sound = ++sounds;
-        poolCalls.add("load " + Path.of(file).getFileName() + " " + sound);
-        effects.loadCompleted(sound, true);
-        return sound;
-    }
-
-    @Override
-    public int play(int sound, float left, float right, int loop, float rate) {
-        poolCalls.add("play " + sound + " " + left + " " + right + " " + loop + " " + rate);
-        return 100 + poolCalls.size();
-    }
-
-    @Override
-    public void stop(int stream) {
-        poolCalls.add("stop " + stream);
-    }
-
-    @Override
-    public void setVolume(int stream, float left, float right) {
-        poolCalls.add("volume " + stream + " " + left + " " + right);
     }
 }
