@@ -14,9 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <functional>
-#include <limits>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -170,6 +171,11 @@ struct WrongCall {
     std::function<bool(HostSession&, HostFrameBuffer&)> call;
     const char* line;
 };
+
+void PrintTo(const WrongCall& wrong, std::ostream* out)
+{
+    *out << wrong.name;
+}
 
 bool drawn(HostSession::FrameResult result)
 {

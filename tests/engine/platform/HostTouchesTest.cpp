@@ -27,6 +27,11 @@ struct TouchCase {
     std::vector<std::pair<TouchPhase, Vec2>> expected;
 };
 
+void PrintTo(const TouchCase& touchCase, std::ostream* out)
+{
+    *out << touchCase.name;
+}
+
 // Pixel (540, 960) is design (621, 1104); (0, 1920) is design (0, 0).
 const std::vector<TouchCase> touchCases {
     { "OneFingerDownMovedUp",
