@@ -42,22 +42,8 @@ bool HostSession::startUp()
 
 bool HostSession::configure(Setup setup, Outputs outputs)
 {
-    if (!admits("configure", State::Started, State::Started)) {
+    if (!admits("configure", State::Started, State::Started) || !isUsable(setup)) {
         return false;
-    }
-    if (!std::isfinite(setup.ticksPerSecond) || setup.ticksPerSecond < fewestTicksPerSecond
-        || setup.ticksPerSecond > mostTicksPerSecond) {
-        logTagged(tag, "configure refused: a frame tick of %g a second (%g to %g)", setup.ticksPerSecond,
-            fewestTicksPerSecond, mostTicksPerSecond);
-        return false;
-    }
-    std::error_code error;
-    if (setup.resources.empty() || !std::filesystem::is_directory(setup.resources, error)) {
-        logTagged(tag, "configure refused: no resource directory \"%s\"", setup.resources.c_str());
-        return false;
-    }
-    if (setup.settings.empty()) {
-        return refuse("configure", "no settings directory");
     }
     // The seed is logged so that any run can be replayed.
     logTagged(
@@ -72,15 +58,30 @@ bool HostSession::configure(Setup setup, Outputs outputs)
     SoundEngine::instance().setBackend(outputs.sound ? outputs.sound() : nullptr);
     HttpClient::setInstance(std::make_unique<HttpClient>(
         [](std::function<void()> task) { Director::instance().getScheduler().performInMainThread(std::move(task)); }));
-    Director& director = Director::instance();
     if (!setup.language.empty()) {
-        director.setLanguageCode(setup.language);
+        Director::instance().setLanguageCode(setup.language);
     }
     m_clock = std::make_unique<HostFrameClock>(setup.ticksPerSecond);
     FrameStep::followClock(*m_clock);
     m_outputs = std::move(outputs);
     m_state = State::Configured;
     return true;
+}
+
+bool HostSession::isUsable(const Setup& setup) const
+{
+    if (!std::isfinite(setup.ticksPerSecond) || setup.ticksPerSecond < fewestTicksPerSecond
+        || setup.ticksPerSecond > mostTicksPerSecond) {
+        logTagged(tag, "configure refused: a frame tick of %g a second (%g to %g)", setup.ticksPerSecond,
+            fewestTicksPerSecond, mostTicksPerSecond);
+        return false;
+    }
+    std::error_code error;
+    if (setup.resources.empty() || !std::filesystem::is_directory(setup.resources, error)) {
+        logTagged(tag, "configure refused: no resource directory \"%s\"", setup.resources.c_str());
+        return false;
+    }
+    return !setup.settings.empty() || refuse("configure", "no settings directory");
 }
 
 bool HostSession::setSurface(int width, int height)

@@ -103,6 +103,8 @@ private:
     /// True when the call may run now; else logs why not.
     [[nodiscard]] bool admits(const char* call, State lowest, State highest) const;
     bool refuse(const char* call, const char* reason) const;
+    /// True when the host's set-up can be used; else logs why not.
+    [[nodiscard]] bool isUsable(const Setup& setup) const;
     void launch();
     void deliver(const std::vector<InputEvent>& events);
 
