@@ -11,6 +11,7 @@
 #include "base/Log.h"
 #include "files/FileLookup.h"
 #include "http/HttpClient.h"
+#include "platform/FrameStep.h"
 #include "platform/HeadlessView.h"
 #include "platform/InputRouter.h"
 #include "platform/RealTimeFrameClock.h"
@@ -41,11 +42,6 @@ std::uint32_t seedFromClock()
 {
     std::random_device device;
     return device() ^ static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-}
-
-double wallClockSeconds()
-{
-    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
 } // namespace
@@ -177,11 +173,8 @@ bool Runner::createView()
     if (m_options.headless) {
         const auto [width, height] = m_options.size.value_or(defaultHeadlessSize);
         view = HeadlessView::create(width, height);
-        auto clock = std::make_unique<VirtualFrameClock>();
-        // The game's clock follows the virtual one, so its timers keep pace with the frames.
-        Director::instance().setClock(
-            [start = wallClockSeconds(), virtualClock = clock.get()] { return start + virtualClock->elapsed(); });
-        m_clock = std::move(clock);
+        m_clock = std::make_unique<VirtualFrameClock>();
+        FrameStep::followClock(*m_clock);
     } else {
         SdlWindowView::Options window;
         std::tie(window.width, window.height) = m_options.size.value_or(defaultWindowSize);
