@@ -178,7 +178,7 @@ Options:
                           run as fast as the machine allows
   --script FILE           timed input and host answers, one command a line:
                             at FRAME down|move|up|tap X Y   (design units)
-                            at FRAME key back|space|enter|left|right|up|down
+                            at FRAME key back|space|enter|left|right|up|down|tab|backtab|pause
                             at FRAME background | foreground | quit
                             at FRAME answer CALLBACK ARG...
                             at FRAME shot FILE.png

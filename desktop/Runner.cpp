@@ -23,6 +23,7 @@
 #include "settings/SettingsStore.h"
 #include "sound/MixerSoundBackend.h"
 #include "sound/SoundEngine.h"
+#include "ui/FocusNavigator.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -85,6 +86,8 @@ int Runner::run()
         return Failed;
     }
     InputRouter router;
+    // Keys and gamepads reach every screen's buttons through the focus.
+    FocusNavigator focus;
     RunnerScriptActions actions(router, *m_view, *m_host);
     FrameLoop loop(*m_view, *m_clock, router);
     const std::uint64_t frames = loop.run(m_script, actions, frameLimit());

@@ -13,7 +13,7 @@
 namespace yb {
 
 /// The keys a script may name, as `key NAME`.
-inline constexpr std::array<std::pair<std::string_view, KeyCode>, 7> scriptKeyNames { {
+inline constexpr std::array<std::pair<std::string_view, KeyCode>, 10> scriptKeyNames { {
     { "back", KeyCode::Back },
     { "space", KeyCode::Space },
     { "enter", KeyCode::Enter },
@@ -21,6 +21,9 @@ inline constexpr std::array<std::pair<std::string_view, KeyCode>, 7> scriptKeyNa
     { "right", KeyCode::Right },
     { "up", KeyCode::Up },
     { "down", KeyCode::Down },
+    { "tab", KeyCode::Tab },
+    { "backtab", KeyCode::BackTab },
+    { "pause", KeyCode::Pause },
 } };
 
 /// One line of a runner script: what happens at which frame.

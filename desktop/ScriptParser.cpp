@@ -89,7 +89,11 @@ std::optional<std::string> parseKey(const Words& words, ScriptCommand& command)
             return std::nullopt;
         }
     }
-    return "unknown key '" + words[3] + "' (back, space, enter, left, right, up, down)";
+    std::string known;
+    for (const auto& entry : scriptKeyNames) {
+        known += (known.empty() ? "" : ", ") + std::string(entry.first);
+    }
+    return "unknown key '" + words[3] + "' (" + known + ")";
 }
 
 std::optional<std::string> expectNoArguments(const Words& words)

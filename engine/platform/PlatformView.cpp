@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "platform/SdlHandles.h"
 #include "render/Renderer.h"
+#include "scene/Director.h"
 #include "scene/Scene.h"
 
 #include <SDL_image.h>
@@ -14,6 +15,9 @@ void PlatformView::render(Scene& scene, const ViewFit& fit)
     Renderer& target = renderer();
     target.beginFrame(fit, frameSize(), clearColor);
     scene.visit(target, Affine::identity(), 255, Color3B::white());
+    if (Node* overlay = Director::instance().getOverlay()) {
+        overlay->visit(target, Affine::identity(), 255, Color3B::white());
+    }
     target.endFrame();
     // Read back before presenting: a presented back buffer may be undefined.
     writePendingShots();

@@ -85,7 +85,14 @@ void SdlInputTranslator::translateKey(const SDL_KeyboardEvent& event, std::vecto
         }
         return;
     }
-    const KeyCode key = keyFor(event.keysym.sym);
+    KeyCode key = keyFor(event.keysym.sym);
+    if (key == KeyCode::Tab) {
+        // The release reports what the press did, whatever Shift does meanwhile.
+        if (pressed) {
+            m_tabKey = (event.keysym.mod & KMOD_SHIFT) != 0 ? KeyCode::BackTab : KeyCode::Tab;
+        }
+        key = m_tabKey;
+    }
     if (key != KeyCode::Unknown) {
         out.push_back(InputEvent::keyChange(key, pressed));
     }
@@ -119,6 +126,11 @@ KeyCode SdlInputTranslator::keyFor(SDL_Keycode key)
         return KeyCode::Up;
     case SDLK_DOWN:
         return KeyCode::Down;
+    case SDLK_TAB:
+        return KeyCode::Tab;
+    case SDLK_PAUSE:
+    case SDLK_p:
+        return KeyCode::Pause;
     default:
         return KeyCode::Unknown;
     }

@@ -11,7 +11,8 @@ namespace yb {
 
 /// Turns SDL events into neutral input, the one place that knows SDL's
 /// input: the left mouse button is the one touch, Escape and Backspace are
-/// the back key, minimising the window sends the app to the background.
+/// the back key, Tab (with Shift: BackTab) steps the focus, Pause and P
+/// pause, minimising the window sends the app to the background.
 class SdlInputTranslator {
 public:
     /// The drawing surface at the time of the event.
@@ -39,6 +40,8 @@ private:
     bool m_touchDown = false;
     Vec2 m_lastTouch;
     bool m_minimised = false;
+    /// What the Tab key's last press reported.
+    KeyCode m_tabKey = KeyCode::Tab;
 };
 
 } // namespace yb
