@@ -188,6 +188,10 @@ bool Runner::createView()
     } else {
         SdlWindowView::Options window;
         std::tie(window.width, window.height) = m_options.size.value_or(defaultWindowSize);
+        // A player's own mappings for pads SDL does not know, beside the settings.
+        if (const std::filesystem::path& data = RuntimeConfig::current().dataDirectory; !data.empty()) {
+            window.gamepadMappings = data / "gamecontrollerdb.txt";
+        }
         view = SdlWindowView::create(window);
         m_clock = std::make_unique<RealTimeFrameClock>();
     }

@@ -96,6 +96,40 @@ std::optional<std::string> parseKey(const Words& words, ScriptCommand& command)
     return "unknown key '" + words[3] + "' (" + known + ")";
 }
 
+/// `pad BUTTON`, `pad axis X Y` or `pad unplug`: the script's gamepad.
+std::optional<std::string> parsePad(const Words& words, ScriptCommand& command)
+{
+    using Kind = ScriptCommand::Kind;
+    const std::string& what = words.size() > 3 ? words[3] : std::string();
+    if (what == "axis") {
+        float x = 0;
+        float y = 0;
+        if (words.size() != 6 || !parseNumber(words[4], x) || !parseNumber(words[5], y) || !(std::fabs(x) <= 1)
+            || !(std::fabs(y) <= 1)) {
+            return "'pad axis' takes X and Y from -1 to 1";
+        }
+        command.kind = Kind::PadAxis;
+        command.stick = Vec2(x, y);
+        return std::nullopt;
+    }
+    if (words.size() != 4) {
+        return "'pad' takes a button name, 'axis X Y' or 'unplug'";
+    }
+    if (what == "unplug") {
+        command.kind = Kind::PadUnplug;
+        return std::nullopt;
+    }
+    std::string known;
+    for (const auto& [name, button] : scriptPadButtonNames) {
+        if (what == name) {
+            command.padButton = button;
+            return std::nullopt;
+        }
+        known += (known.empty() ? "" : ", ") + std::string(name);
+    }
+    return "unknown pad button '" + what + "' (" + known + ")";
+}
+
 std::optional<std::string> expectNoArguments(const Words& words)
 {
     if (words.size() != 3) {
@@ -107,7 +141,7 @@ std::optional<std::string> expectNoArguments(const Words& words)
 std::optional<std::string> parseCommand(const Words& words, ScriptCommand& command)
 {
     using Kind = ScriptCommand::Kind;
-    static constexpr std::array<std::pair<std::string_view, Kind>, 10> kinds { {
+    static constexpr std::array<std::pair<std::string_view, Kind>, 11> kinds { {
         { "down", Kind::Down },
         { "move", Kind::Move },
         { "up", Kind::Up },
@@ -118,6 +152,7 @@ std::optional<std::string> parseCommand(const Words& words, ScriptCommand& comma
         { "answer", Kind::Answer },
         { "shot", Kind::Shot },
         { "quit", Kind::Quit },
+        { "pad", Kind::Pad },
     } };
     const std::string& name = words[2];
     const auto* found
@@ -134,6 +169,10 @@ std::optional<std::string> parseCommand(const Words& words, ScriptCommand& comma
         return parsePoint(words, command);
     case Kind::Key:
         return parseKey(words, command);
+    case Kind::Pad:
+    case Kind::PadAxis:
+    case Kind::PadUnplug:
+        return parsePad(words, command);
     case Kind::Answer:
         if (words.size() < 4 || words[3].empty()) {
             return "'answer' takes a callback name and its arguments";

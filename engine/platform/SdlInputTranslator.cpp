@@ -30,6 +30,18 @@ void SdlInputTranslator::translate(const SDL_Event& event, const Surface& surfac
             out.push_back(InputEvent::touch(TouchPhase::Moved, m_lastTouch));
         }
         break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+        translatePadButton(event.cbutton, out);
+        break;
+    case SDL_CONTROLLERAXISMOTION:
+        if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+            out.push_back(InputEvent::padStick(event.caxis.which, static_cast<float>(event.caxis.value) / 32767.0f));
+        }
+        break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        out.push_back(InputEvent::padRemoved(event.cdevice.which));
+        break;
     case SDL_MOUSEBUTTONUP:
         if (event.button.button == SDL_BUTTON_LEFT && m_touchDown) {
             m_touchDown = false;
@@ -95,6 +107,28 @@ void SdlInputTranslator::translateKey(const SDL_KeyboardEvent& event, std::vecto
     }
     if (key != KeyCode::Unknown) {
         out.push_back(InputEvent::keyChange(key, pressed));
+    }
+}
+
+void SdlInputTranslator::translatePadButton(const SDL_ControllerButtonEvent& event, std::vector<InputEvent>& out)
+{
+    static constexpr std::pair<SDL_GameControllerButton, PadButton> buttons[] = {
+        { SDL_CONTROLLER_BUTTON_A, PadButton::A },
+        { SDL_CONTROLLER_BUTTON_B, PadButton::B },
+        { SDL_CONTROLLER_BUTTON_X, PadButton::X },
+        { SDL_CONTROLLER_BUTTON_Y, PadButton::Y },
+        { SDL_CONTROLLER_BUTTON_BACK, PadButton::Back },
+        { SDL_CONTROLLER_BUTTON_START, PadButton::Start },
+        { SDL_CONTROLLER_BUTTON_DPAD_UP, PadButton::Up },
+        { SDL_CONTROLLER_BUTTON_DPAD_DOWN, PadButton::Down },
+        { SDL_CONTROLLER_BUTTON_DPAD_LEFT, PadButton::Left },
+        { SDL_CONTROLLER_BUTTON_DPAD_RIGHT, PadButton::Right },
+    };
+    for (const auto& [sdl, button] : buttons) {
+        if (sdl == event.button) {
+            out.push_back(InputEvent::padChange(event.which, button, event.type == SDL_CONTROLLERBUTTONDOWN));
+            return;
+        }
     }
 }
 

@@ -71,13 +71,16 @@ std::unique_ptr<SdlWindowView> SdlWindowView::create(const Options& options)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    return std::make_unique<SdlWindowView>(Key(), std::move(window), std::move(sdlRenderer), software);
+    return std::make_unique<SdlWindowView>(
+        Key(), std::move(window), std::move(sdlRenderer), SdlGamepads::open(options.gamepadMappings), software);
 }
 
-SdlWindowView::SdlWindowView(Key, SdlWindowPtr window, SdlRendererPtr sdlRenderer, bool software)
+SdlWindowView::SdlWindowView(
+    Key, SdlWindowPtr window, SdlRendererPtr sdlRenderer, std::unique_ptr<SdlGamepads> gamepads, bool software)
     : m_window(std::move(window))
     , m_sdlRenderer(std::move(sdlRenderer))
     , m_renderer(std::make_unique<Renderer>(m_sdlRenderer.get()))
+    , m_gamepads(std::move(gamepads))
     , m_software(software)
 {
     SDL_RendererInfo info {};
@@ -94,6 +97,7 @@ SdlWindowView::SdlWindowView(Key, SdlWindowPtr window, SdlRendererPtr sdlRendere
 
 SdlWindowView::~SdlWindowView()
 {
+    m_gamepads.reset();
     m_renderer.reset();
     m_sdlRenderer.reset();
     m_window.reset();
@@ -115,6 +119,9 @@ void SdlWindowView::pumpEvents(InputRouter& router)
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         events.clear();
+        if (m_gamepads) {
+            m_gamepads->handle(event);
+        }
         // Per event: a resize earlier in the queue changes how later clicks map.
         m_translator.translate(event, surfaceNow(), events);
         for (const InputEvent& input : events) {

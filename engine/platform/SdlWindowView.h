@@ -1,9 +1,11 @@
 #pragma once
 
 #include "platform/PlatformView.h"
+#include "platform/SdlGamepads.h"
 #include "platform/SdlHandles.h"
 #include "platform/SdlInputTranslator.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -12,7 +14,7 @@ namespace yb {
 /// The desktop window: resizable, portrait by default, keeping the
 /// fixed-height fit as it changes size. The mouse is the one touch, Escape
 /// and Backspace the back key, F11 toggles fullscreen and minimising sends
-/// the app to the background.
+/// the app to the background. Gamepads play too (see SdlGamepads).
 class SdlWindowView final : public PlatformView {
 public:
     struct Options {
@@ -20,6 +22,8 @@ public:
         int width = 540;
         int height = 960;
         std::string title = "Yarrowbit";
+        /// Gamepad mappings to add to SDL's own (may name no file).
+        std::filesystem::path gamepadMappings;
     };
 
     /// Opens the window; null (and one log line) when there is no display
@@ -32,7 +36,8 @@ public:
         friend class SdlWindowView;
         Key() = default;
     };
-    SdlWindowView(Key, SdlWindowPtr window, SdlRendererPtr sdlRenderer, bool software);
+    SdlWindowView(
+        Key, SdlWindowPtr window, SdlRendererPtr sdlRenderer, std::unique_ptr<SdlGamepads> gamepads, bool software);
     ~SdlWindowView() override;
 
     /// The drawable's size in pixels (larger than the window on high-density screens).
@@ -60,6 +65,8 @@ private:
     SdlRendererPtr m_sdlRenderer;
     std::unique_ptr<Renderer> m_renderer;
     SdlInputTranslator m_translator;
+    /// Null when SDL offers no gamepads here.
+    std::unique_ptr<SdlGamepads> m_gamepads;
     bool m_software;
 };
 
