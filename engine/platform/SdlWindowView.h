@@ -4,6 +4,7 @@
 #include "platform/SdlGamepads.h"
 #include "platform/SdlHandles.h"
 #include "platform/SdlInputTranslator.h"
+#include "platform/WindowPlacement.h"
 
 #include <filesystem>
 #include <memory>
@@ -24,6 +25,9 @@ public:
         std::string title = "Yarrowbit";
         /// Gamepad mappings to add to SDL's own (may name no file).
         std::filesystem::path gamepadMappings;
+        /// Where the last run left the window: its place, its display, its
+        /// fullscreen state and (unless `width` and `height` are to win) its size.
+        std::optional<WindowPlacement> placement;
     };
 
     /// Opens the window; null (and one log line) when there is no display
@@ -49,6 +53,8 @@ public:
     void setKeepScreenOn(bool on) override;
 
     void toggleFullscreen();
+    /// Where the window is now, for the next run to open it there.
+    [[nodiscard]] WindowPlacement placement() const;
     /// Non-owning; valid while the view lives.
     [[nodiscard]] SDL_Window* sdlWindow() const { return m_window.get(); }
     /// True when drawing falls back to SDL's software renderer (no GPU).
@@ -68,6 +74,8 @@ private:
     /// Null when SDL offers no gamepads here.
     std::unique_ptr<SdlGamepads> m_gamepads;
     bool m_software;
+    /// The window's place and size when it last was not fullscreen.
+    WindowPlacement m_windowed;
 };
 
 } // namespace yb
