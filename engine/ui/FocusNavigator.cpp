@@ -1,5 +1,6 @@
 #include "ui/FocusNavigator.h"
 
+#include "base/Log.h"
 #include "events/EventDispatcher.h"
 #include "events/EventListener.h"
 #include "scene/Director.h"
@@ -115,10 +116,18 @@ void FocusNavigator::setFocus(const FocusScan& scan, Node* widget)
     }
     const auto entry = std::find_if(
         m_memory.begin(), m_memory.end(), [&](const auto& remembered) { return remembered.first.get() == scan.root; });
+    if (entry != m_memory.end() && entry->second.get() == widget) {
+        return;
+    }
     if (entry != m_memory.end()) {
         entry->second = widget;
     } else {
         m_memory.emplace_back(scan.root, widget);
+    }
+    if (widget != nullptr) {
+        // For scripts and people reading the log: where the focus went.
+        const Vec2 centre = FocusScan::centreOf(*widget);
+        logTagged("focus", "on %.0f %.0f", centre.x, centre.y);
     }
     if (ScrollView* scroll = widget ? enclosingScrollView(*widget) : nullptr) {
         scroll->jumpToShow(*widget);
