@@ -78,6 +78,16 @@ std::optional<std::string> parsePoint(const Words& words, ScriptCommand& command
     return std::nullopt;
 }
 
+/// The names of a table of (name, value) pairs, for a message: "a, b, c".
+template <typename Table> std::string namesOf(const Table& table)
+{
+    std::string names;
+    for (const auto& entry : table) {
+        names += (names.empty() ? "" : ", ") + std::string(entry.first);
+    }
+    return names;
+}
+
 std::optional<std::string> parseKey(const Words& words, ScriptCommand& command)
 {
     if (words.size() != 4) {
@@ -89,11 +99,7 @@ std::optional<std::string> parseKey(const Words& words, ScriptCommand& command)
             return std::nullopt;
         }
     }
-    std::string known;
-    for (const auto& entry : scriptKeyNames) {
-        known += (known.empty() ? "" : ", ") + std::string(entry.first);
-    }
-    return "unknown key '" + words[3] + "' (" + known + ")";
+    return "unknown key '" + words[3] + "' (" + namesOf(scriptKeyNames) + ")";
 }
 
 /// `pad BUTTON`, `pad axis X Y` or `pad unplug`: the script's gamepad.
@@ -119,15 +125,13 @@ std::optional<std::string> parsePad(const Words& words, ScriptCommand& command)
         command.kind = Kind::PadUnplug;
         return std::nullopt;
     }
-    std::string known;
     for (const auto& [name, button] : scriptPadButtonNames) {
         if (what == name) {
             command.padButton = button;
             return std::nullopt;
         }
-        known += (known.empty() ? "" : ", ") + std::string(name);
     }
-    return "unknown pad button '" + what + "' (" + known + ")";
+    return "unknown pad button '" + what + "' (" + namesOf(scriptPadButtonNames) + ")";
 }
 
 std::optional<std::string> expectNoArguments(const Words& words)
