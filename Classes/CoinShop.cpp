@@ -62,3 +62,8 @@ void CoinShop::itemFree()
     yb::log("itemFree!");
     playVideoForCoins([] { SDKManager::SetEvent(videoCoinsEvent, ""); });
 }
+
+yb::Node* CoinShop::initialFocus() const
+{
+    return m_freeCoins;
+}

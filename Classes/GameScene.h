@@ -4,6 +4,7 @@
 #include "base/RefPtr.h"
 #include "scene/Layer.h"
 #include "text/TextAlignment.h"
+#include "ui/FocusScope.h"
 
 #include <functional>
 #include <optional>
@@ -37,7 +38,7 @@ class Item;
 /// Board geometry (board coordinates; the board is 1242 wide and centred):
 /// column c has its centre at x = 94.5 + 175.5 c, a new row is made at
 /// y = H − 308.5 and comes down 175.5 per turn, the floor line is at 414.
-class GameScene : public yb::Layer {
+class GameScene : public yb::Layer, public yb::FocusScope {
 public:
     /// Tag ranges of the nodes that take part in contacts.
     static constexpr int wallTag = -1;
@@ -101,6 +102,9 @@ public:
     void ResetGame();
     /// The pause toggle.
     void PauseGame();
+    /// The keys' and the gamepad's back and pause press the pause button.
+    [[nodiscard]] bool isFocusModal() const override { return false; }
+    [[nodiscard]] yb::Node* focusBackWidget() const override;
 
     // Saved board ----------------------------------------------------------
     /// Stores the board and the game's numbers; only while playing.

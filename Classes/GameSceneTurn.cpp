@@ -16,6 +16,7 @@
 #include "settings/SettingsStore.h"
 #include "sound/SoundEngine.h"
 #include "ui/Menu.h"
+#include "ui/MenuItemImage.h"
 
 namespace {
 
@@ -167,6 +168,11 @@ void GameScene::ResetGame()
     director.resume();
     clearStoredGame(m_topPoint);
     director.replaceScene(createScene());
+}
+
+yb::Node* GameScene::focusBackWidget() const
+{
+    return m_pauseButton;
 }
 
 void GameScene::PauseGame()

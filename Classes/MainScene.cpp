@@ -501,3 +501,8 @@ void MainScene::onSisterGame()
     yb::log("sisGameBtn");
     SDKManager::SetEvent(sisterGameClickEvent, "");
 }
+
+yb::Node* MainScene::initialFocus() const
+{
+    return m_playButton;
+}

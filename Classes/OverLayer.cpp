@@ -218,3 +218,8 @@ void OverLayer::closeSisterGameIcon()
     };
     m_sisterGameButton->runAction(actions::sequence({ actions::scaleTo(0.5f, 0), actions::call(remove) }));
 }
+
+yb::Node* OverLayer::focusBackWidget() const
+{
+    return m_menuItem;
+}

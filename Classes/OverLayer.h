@@ -61,6 +61,9 @@ public:
     [[nodiscard]] yb::BitmapLabel* getScoreLabel() const { return m_scoreLabel; }
     [[nodiscard]] yb::Button* getSisterGameButton() const { return m_sisterGameButton; }
     [[nodiscard]] yb::MenuItemImage* getReplayItem() const { return m_replayItem; }
+    /// The back key goes to the main menu.
+    [[nodiscard]] yb::Node* focusBackWidget() const override;
+
     [[nodiscard]] yb::MenuItemImage* getMenuItem() const { return m_menuItem; }
     [[nodiscard]] yb::MenuItemImage* getShareItem() const { return m_shareItem; }
 

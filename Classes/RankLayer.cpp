@@ -19,6 +19,7 @@
 #include "text/BitmapLabel.h"
 #include "text/SystemLabel.h"
 #include "ui/Button.h"
+#include "ui/FocusTarget.h"
 #include "ui/HitTest.h"
 #include "ui/ScrollView.h"
 
@@ -119,7 +120,7 @@ bool RankLayer::init()
     m_title->setPosition(w / 2, h - 100);
     background->addChild(m_title);
 
-    addButton(*background, "m_close.png", "m_close.png", Vec2(w - 50, h - 50), [this] { close(); });
+    m_closeButton = addButton(*background, "m_close.png", "m_close.png", Vec2(w - 50, h - 50), [this] { close(); });
     const auto tabAction = [this](int tab) {
         return [this, tab] {
             if (SDKManager::isFBLogin) {
@@ -249,6 +250,7 @@ void RankLayer::showListFailure(yb::Sprite& panel, bool friends)
     const yb::Size box = panel.getContentSize();
     yb::Node* failure = yb::Node::create();
     panel.addChild(failure);
+    failure->addChild(yb::FocusTarget::create(box));
     yb::BitmapLabel* message = menus::centredLabel(listFailureText, yb::Color3B::white());
     message->setPosition(box.width / 2, box.height / 2 + 40);
     failure->addChild(message);
@@ -473,4 +475,14 @@ void RankLayer::shareGlobal()
     const std::string name = SDKManager::MyFBData->getName();
     const std::string title = (name.empty() ? std::string() : name + ",") + "Perfect job you did!";
     SDKManager::FBShare(title, "Let's see how well people did!", sharePicture(3));
+}
+
+yb::Node* RankLayer::focusBackWidget() const
+{
+    return m_closeButton;
+}
+
+yb::Node* RankLayer::initialFocus() const
+{
+    return m_friendsTab;
 }

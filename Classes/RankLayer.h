@@ -49,6 +49,11 @@ public:
     /// Timer step of the invitation countdown; the argument is ignored.
     void updateAppInviteLabel(float);
 
+    /// The back key closes the leaderboard.
+    [[nodiscard]] yb::Node* focusBackWidget() const override;
+    /// The focus starts on the friends tab.
+    [[nodiscard]] yb::Node* initialFocus() const override;
+
     /// A leaderboard is on stage (process-wide).
     [[nodiscard]] static bool isOnStage() { return s_onStage; }
     /// The stored cool-down has run out at `now` (seconds since the epoch).
@@ -113,6 +118,7 @@ private:
     static inline bool s_onStage = false;
 
     yb::Size m_size;
+    yb::Button* m_closeButton = nullptr;
     yb::Button* m_shareButton = nullptr;
     yb::Button* m_loginButton = nullptr;
     yb::Sprite* m_loginPicture = nullptr;

@@ -134,3 +134,8 @@ void RateLayer::onClose()
     menus::playClick();
     removeFromParent();
 }
+
+yb::Node* RateLayer::focusBackWidget() const
+{
+    return m_closeButton;
+}

@@ -30,6 +30,9 @@ public:
     [[nodiscard]] yb::Sprite* getStar(int index) const { return m_stars.at(index); }
     [[nodiscard]] yb::Button* getHandButton() const { return m_handButton; }
     [[nodiscard]] yb::Button* getRateButton() const { return m_rateButton; }
+    /// The back key closes the prompt.
+    [[nodiscard]] yb::Node* focusBackWidget() const override;
+
     [[nodiscard]] yb::Button* getCloseButton() const { return m_closeButton; }
 
 protected:

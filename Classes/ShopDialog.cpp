@@ -9,6 +9,7 @@
 #include "scene/Director.h"
 #include "settings/SettingsStore.h"
 #include "text/BitmapLabel.h"
+#include "ui/Button.h"
 
 namespace {
 
@@ -80,4 +81,9 @@ void ShopDialog::onExit()
 void ShopDialog::update(float)
 {
     m_counter.advance(*m_header.coinLabel);
+}
+
+yb::Node* ShopDialog::focusBackWidget() const
+{
+    return m_header.closeButton;
 }

@@ -27,6 +27,9 @@ public:
     /// Starts the coin label counting towards `n`.
     void updateCoinLabel(int n);
 
+    /// The back key closes the shop.
+    [[nodiscard]] yb::Node* focusBackWidget() const override;
+
     // State, for the tests ------------------------------------------------
     /// The balance the shop works with.
     [[nodiscard]] int getCoinCount() const { return m_coinCount; }

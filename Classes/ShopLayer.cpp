@@ -341,3 +341,8 @@ void ShopLayer::coinsChanged(int stored)
     m_coinCount = stored;
     ShopDialog::coinsChanged(stored);
 }
+
+yb::Node* ShopLayer::initialFocus() const
+{
+    return m_selectedCell;
+}

@@ -57,6 +57,9 @@ public:
     /// The cell of skin n (1 … 21), or null. Non-owning.
     [[nodiscard]] yb::Button* getCell(int n) const;
     /// The cell that shows the selected look, or null. Non-owning.
+    /// The focus starts on the selected skin.
+    [[nodiscard]] yb::Node* initialFocus() const override;
+
     [[nodiscard]] yb::Button* getSelectedCell() const { return m_selectedCell; }
     [[nodiscard]] int getSelectedSkin() const { return m_selectedSkin; }
     [[nodiscard]] int getOwnedCount() const { return m_ownedCount; }

@@ -178,7 +178,9 @@ Options:
                           run as fast as the machine allows
   --script FILE           timed input and host answers, one command a line:
                             at FRAME down|move|up|tap X Y   (design units)
-                            at FRAME key back|space|enter|left|right|up|down
+                            at FRAME key back|space|enter|left|right|up|down|tab|backtab|pause
+                            at FRAME pad a|b|x|y|back|start|up|down|left|right
+                            at FRAME pad axis X Y | pad unplug   (the left stick, -1 to 1)
                             at FRAME background | foreground | quit
                             at FRAME answer CALLBACK PAYLOAD
                             at FRAME shot FILE.png

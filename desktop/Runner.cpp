@@ -24,6 +24,7 @@
 #include "settings/SettingsStore.h"
 #include "sound/MixerSoundBackend.h"
 #include "sound/SoundEngine.h"
+#include "ui/FocusNavigator.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -81,10 +82,13 @@ int Runner::run()
         return Failed;
     }
     InputRouter router;
+    // Keys and gamepads reach every screen's buttons through the focus.
+    FocusNavigator focus;
     RunnerScriptActions actions(router, *m_view, *m_host);
     FrameLoop loop(*m_view, *m_clock, router);
     const std::uint64_t frames = loop.run(m_script, actions, frameLimit());
     logTagged("runner", "stopped after %llu frames", static_cast<unsigned long long>(frames));
+    keepWindowPlacement();
     if (m_view->failedScreenshots() > 0) {
         logTagged("runner", "%d screenshot(s) not written", m_view->failedScreenshots());
         return Failed;
@@ -178,6 +182,14 @@ bool Runner::createView()
     } else {
         SdlWindowView::Options window;
         std::tie(window.width, window.height) = m_options.size.value_or(defaultWindowSize);
+        window.placement = WindowPlacement::read(windowPlacementFile());
+        if (window.placement && m_options.size) {
+            std::tie(window.placement->width, window.placement->height) = *m_options.size;
+        }
+        // A player's own mappings for pads SDL does not know, beside the settings.
+        if (const std::filesystem::path& data = RuntimeConfig::current().dataDirectory; !data.empty()) {
+            window.gamepadMappings = data / "gamecontrollerdb.txt";
+        }
         view = SdlWindowView::create(window);
         m_clock = std::make_unique<RealTimeFrameClock>();
     }
@@ -202,6 +214,20 @@ bool Runner::launch()
         return false;
     }
     return true;
+}
+
+std::filesystem::path Runner::windowPlacementFile()
+{
+    const std::filesystem::path& data = RuntimeConfig::current().dataDirectory;
+    return data.empty() ? std::filesystem::path() : data / "window.txt";
+}
+
+void Runner::keepWindowPlacement() const
+{
+    const auto* window = dynamic_cast<const SdlWindowView*>(m_view);
+    if (window != nullptr && !windowPlacementFile().empty()) {
+        static_cast<void>(window->placement().write(windowPlacementFile()));
+    }
 }
 
 std::optional<std::uint64_t> Runner::frameLimit() const

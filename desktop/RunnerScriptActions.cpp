@@ -34,6 +34,19 @@ std::string_view keyName(KeyCode key)
     return "unknown";
 }
 
+std::string_view padButtonName(PadButton button)
+{
+    for (const auto& [name, code] : scriptPadButtonNames) {
+        if (code == button) {
+            return name;
+        }
+    }
+    return "unknown";
+}
+
+/// The gamepad a script plays with.
+constexpr int scriptPad = 0;
+
 } // namespace
 
 RunnerScriptActions::RunnerScriptActions(InputRouter& router, PlatformView& view, ScriptAnswerSink& answers)
@@ -54,6 +67,26 @@ void RunnerScriptActions::keyStroke(KeyCode key)
     const std::string_view name = keyName(key);
     logTagged("script", "key %.*s", static_cast<int>(name.size()), name.data());
     m_router.keyStroke(key);
+}
+
+void RunnerScriptActions::padStroke(PadButton button)
+{
+    const std::string_view name = padButtonName(button);
+    logTagged("script", "pad %.*s", static_cast<int>(name.size()), name.data());
+    m_router.deliver(InputEvent::padChange(scriptPad, button, true));
+    m_router.deliver(InputEvent::padChange(scriptPad, button, false));
+}
+
+void RunnerScriptActions::padStick(Vec2 position)
+{
+    logTagged("script", "pad axis %g %g", position.x, position.y);
+    m_router.deliver(InputEvent::padStick(scriptPad, position.x));
+}
+
+void RunnerScriptActions::padUnplugged()
+{
+    logTagged("script", "pad unplug");
+    m_router.deliver(InputEvent::padRemoved(scriptPad));
 }
 
 void RunnerScriptActions::enterBackground()

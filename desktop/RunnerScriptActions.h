@@ -17,6 +17,9 @@ public:
 
     void touch(TouchPhase phase, Vec2 location) override;
     void keyStroke(KeyCode key) override;
+    void padStroke(PadButton button) override;
+    void padStick(Vec2 position) override;
+    void padUnplugged() override;
     void enterBackground() override;
     void enterForeground() override;
     void answer(const std::string& name, const std::string& payload) override;

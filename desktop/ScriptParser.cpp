@@ -138,6 +138,16 @@ std::optional<std::string> parsePoint(const Words& words, ScriptCommand& command
     return std::nullopt;
 }
 
+/// The names of a table of (name, value) pairs, for a message: "a, b, c".
+template <typename Table> std::string namesOf(const Table& table)
+{
+    std::string names;
+    for (const auto& entry : table) {
+        names += (names.empty() ? "" : ", ") + std::string(entry.first);
+    }
+    return names;
+}
+
 std::optional<std::string> parseKey(const Words& words, ScriptCommand& command)
 {
     if (words.size() != 4) {
@@ -149,7 +159,39 @@ std::optional<std::string> parseKey(const Words& words, ScriptCommand& command)
             return std::nullopt;
         }
     }
-    return "unknown key '" + words[3] + "' (back, space, enter, left, right, up, down)";
+    return "unknown key '" + words[3] + "' (" + namesOf(scriptKeyNames) + ")";
+}
+
+/// `pad BUTTON`, `pad axis X Y` or `pad unplug`: the script's gamepad.
+std::optional<std::string> parsePad(const Words& words, ScriptCommand& command)
+{
+    using Kind = ScriptCommand::Kind;
+    const std::string& what = words.size() > 3 ? words[3] : std::string();
+    if (what == "axis") {
+        float x = 0;
+        float y = 0;
+        if (words.size() != 6 || !parseNumber(words[4], x) || !parseNumber(words[5], y) || !(std::fabs(x) <= 1)
+            || !(std::fabs(y) <= 1)) {
+            return "'pad axis' takes X and Y from -1 to 1";
+        }
+        command.kind = Kind::PadAxis;
+        command.stick = Vec2(x, y);
+        return std::nullopt;
+    }
+    if (words.size() != 4) {
+        return "'pad' takes a button name, 'axis X Y' or 'unplug'";
+    }
+    if (what == "unplug") {
+        command.kind = Kind::PadUnplug;
+        return std::nullopt;
+    }
+    for (const auto& [name, button] : scriptPadButtonNames) {
+        if (what == name) {
+            command.padButton = button;
+            return std::nullopt;
+        }
+    }
+    return "unknown pad button '" + what + "' (" + namesOf(scriptPadButtonNames) + ")";
 }
 
 std::optional<std::string> expectNoArguments(const Words& words)
@@ -163,7 +205,7 @@ std::optional<std::string> expectNoArguments(const Words& words)
 std::optional<std::string> parseCommand(const Words& words, ScriptCommand& command)
 {
     using Kind = ScriptCommand::Kind;
-    static constexpr std::array<std::pair<std::string_view, Kind>, 10> kinds { {
+    static constexpr std::array<std::pair<std::string_view, Kind>, 11> kinds { {
         { "down", Kind::Down },
         { "move", Kind::Move },
         { "up", Kind::Up },
@@ -174,6 +216,7 @@ std::optional<std::string> parseCommand(const Words& words, ScriptCommand& comma
         { "answer", Kind::Answer },
         { "shot", Kind::Shot },
         { "quit", Kind::Quit },
+        { "pad", Kind::Pad },
     } };
     const std::string& name = words[2];
     const auto* found
@@ -190,6 +233,10 @@ std::optional<std::string> parseCommand(const Words& words, ScriptCommand& comma
         return parsePoint(words, command);
     case Kind::Key:
         return parseKey(words, command);
+    case Kind::Pad:
+    case Kind::PadAxis:
+    case Kind::PadUnplug:
+        return parsePad(words, command);
     case Kind::Answer:
         if (words.size() < 4 || words[3].empty()) {
             return "'answer' takes a callback name and its payload";

@@ -46,6 +46,15 @@ void ScriptPlayer::carryOut(const ScriptCommand& command, ScriptActions& actions
     case Kind::Key:
         actions.keyStroke(command.key);
         break;
+    case Kind::Pad:
+        actions.padStroke(command.padButton);
+        break;
+    case Kind::PadAxis:
+        actions.padStick(command.stick);
+        break;
+    case Kind::PadUnplug:
+        actions.padUnplugged();
+        break;
     case Kind::Background:
         actions.enterBackground();
         break;

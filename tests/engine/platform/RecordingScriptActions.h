@@ -17,6 +17,9 @@ public:
         record() << names[static_cast<int>(phase)] << ' ' << location.x << ' ' << location.y;
     }
     void keyStroke(KeyCode key) override { record() << "key " << static_cast<int>(key); }
+    void padStroke(PadButton button) override { record() << "pad " << static_cast<int>(button); }
+    void padStick(Vec2 position) override { record() << "pad axis " << position.x << ' ' << position.y; }
+    void padUnplugged() override { record() << "pad unplug"; }
     void enterBackground() override { record() << "background"; }
     void enterForeground() override { record() << "foreground"; }
     void answer(const std::string& name, const std::string& payload) override
