@@ -144,6 +144,10 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args)
             line.options.demo = true;
             continue;
         }
+        if (arg == "--no-focus") {
+            line.options.focus = false;
+            continue;
+        }
         // Both "--option value" and "--option=value".
         const std::size_t equals = arg.find('=');
         const std::string name = arg.substr(0, equals);
@@ -199,6 +203,8 @@ Options:
   --attribution-server URL  override the build's attribution server
   --content-server URL    override the build's content server
   --demo                  open the engine demo scene
+  --no-focus              no keyboard and gamepad focus through the screens:
+                          keys reach the game alone, as on a phone
   --help                  show this text
   --version               show the version
 

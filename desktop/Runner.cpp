@@ -29,6 +29,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <random>
 
 namespace yb {
@@ -83,7 +84,10 @@ int Runner::run()
     }
     InputRouter router;
     // Keys and gamepads reach every screen's buttons through the focus.
-    FocusNavigator focus;
+    std::optional<FocusNavigator> focus;
+    if (m_options.focus) {
+        focus.emplace();
+    }
     RunnerScriptActions actions(router, *m_view, *m_host);
     FrameLoop loop(*m_view, *m_clock, router);
     const std::uint64_t frames = loop.run(m_script, actions, frameLimit());

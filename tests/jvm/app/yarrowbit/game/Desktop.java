@@ -19,10 +19,13 @@ final class Desktop {
         this.resources = resources;
     }
 
-    /** Plays `script` headless in `dir` (its shots land there), with scripted host answers; true on exit 0. */
+    /**
+     * Plays `script` headless in `dir` (its shots land there), with scripted host answers and keys reaching the game
+     * alone, as a phone's do; true on exit 0.
+     */
     boolean play(Path script, Path dir, Path settings, int width, int height, int seed)
             throws IOException, InterruptedException {
-        return run(dir, "--headless", "--host", "scripted", "--size", width + "x" + height, "--seed",
+        return run(dir, "--headless", "--no-focus", "--host", "scripted", "--size", width + "x" + height, "--seed",
                 Integer.toString(seed), "--data-dir", settings.toString(), "--script", script.toString(), "--log",
                 dir.resolve("desktop.log").toString()) == 0;
     }
