@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
-#include <memory>
 #include <utility>
 
 class GameScene;
@@ -60,7 +59,7 @@ protected:
     /// stage. It may be kept and called after the dialog is destroyed.
     [[nodiscard]] std::function<bool()> shownCheck() const
     {
-        return [this, alive = std::weak_ptr<int>(m_alive)] { return !alive.expired() && isRunning(); };
+        return [this, alive = weakHandle()] { return !alive.expired() && isRunning(); };
     }
     /// `callback`, run only while shownCheck() holds and dropped otherwise.
     template <typename Callback> [[nodiscard]] auto whileShown(Callback callback) const
@@ -77,6 +76,4 @@ protected:
 private:
     /// Registered for this node; the dispatcher owns it.
     yb::TouchListener* m_touchListener = nullptr;
-    /// Answers hold it weakly: one that comes after the dialog is destroyed finds it expired.
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };

@@ -347,7 +347,7 @@ void MainScene::removeListeners()
 
 void MainScene::preloadSisterGame()
 {
-    SDKManager::preloadMiniGame([this, alive = std::weak_ptr<int>(m_alive)](const std::string& address) {
+    SDKManager::preloadMiniGame([this, alive = weakHandle()](const std::string& address) {
         yb::log("iconCallback: %s", address.c_str());
         if (alive.expired() || !s_onStage || address.empty()) {
             return;
@@ -359,7 +359,7 @@ void MainScene::preloadSisterGame()
 
 void MainScene::fetchSisterGameIcon(const std::string& address)
 {
-    SDKManager::GetPicFromNetWork(address, [this, alive = std::weak_ptr<int>(m_alive)](yb::Sprite* icon) {
+    SDKManager::GetPicFromNetWork(address, [this, alive = weakHandle()](yb::Sprite* icon) {
         if (!alive.expired()) {
             showSisterGameIcon(icon);
         }
@@ -422,7 +422,7 @@ void MainScene::onFBLogin()
         return;
     }
     addChild(busy, dialogZ);
-    SDKManager::FBLogin([this, alive = std::weak_ptr<int>(m_alive), busy](bool ok) {
+    SDKManager::FBLogin([this, alive = weakHandle(), busy](bool ok) {
         yb::log("fbLCallback: %d", ok ? 1 : 0);
         // The indicator is the menu's child until it answers: both or neither still stand.
         if (alive.expired() || !isChildOf(*this, busy)) {
@@ -489,7 +489,7 @@ void MainScene::onSound()
 void MainScene::onSisterGame()
 {
     SDKManager::showMiniGame(
-        [this, alive = std::weak_ptr<int>(m_alive)](bool closeIcon) {
+        [this, alive = weakHandle()](bool closeIcon) {
             if (!closeIcon || alive.expired()) {
                 return;
             }

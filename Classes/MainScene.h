@@ -4,7 +4,6 @@
 #include "scene/Layer.h"
 #include "ui/FocusScope.h"
 
-#include <memory>
 #include <string>
 
 namespace yb {
@@ -137,7 +136,4 @@ private:
     yb::Button* m_rankButton = nullptr;
     /// "FBLoginSucc", "CoinChange", "OnSisGameHide", "OnSisGameShow", while on stage.
     yb::RefPtr<yb::CustomListener> m_listeners[4];
-    /// Answers from the host and the network hold this weakly: one that
-    /// arrives after the menu is gone finds it expired and touches nothing.
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };

@@ -43,7 +43,7 @@ constexpr const char* retryText = "Tap to try again";
 
 /// The answer's screen still stands: the dialog behind `alive` lives and is
 /// on stage. `dialog` is only touched once `alive` says it lives.
-bool stands(const std::weak_ptr<int>& alive, const RankLayer* dialog)
+bool stands(const yb::WeakHandle& alive, const RankLayer* dialog)
 {
     return !alive.expired() && dialog->isRunning();
 }
@@ -221,7 +221,7 @@ void RankLayer::requestList(yb::Sprite& panel, bool friends)
         actions::repeatForever(actions::sequence({ actions::rotateTo(1, 180), actions::rotateTo(1, 360) })));
 
     // The panel and its spinner stay in the dialog's tree for as long as it lives.
-    auto show = [this, alive = std::weak_ptr<int>(m_alive), panel = &panel, spinner, friends](
+    auto show = [this, alive = weakHandle(), panel = &panel, spinner, friends](
                     const std::string& answer) {
         if (!s_onStage || !stands(alive, this)) {
             return;
@@ -295,7 +295,7 @@ void RankLayer::logIn()
     // The host may answer more than once; the indicator takes one answer and
     // then removes itself, so later ones must not reach it.
     auto answered = std::make_shared<bool>(false);
-    SDKManager::FBLogin([this, alive = std::weak_ptr<int>(m_alive), busy, answered](bool ok) {
+    SDKManager::FBLogin([this, alive = weakHandle(), busy, answered](bool ok) {
         yb::log("fbLCallback: %d", ok ? 1 : 0);
         if (*answered || !stands(alive, this)) {
             return;
@@ -366,7 +366,7 @@ void RankLayer::requestAvatar(yb::Sprite& panel, yb::Sprite& row, const std::str
 {
     // Rows and panels stay in the dialog's tree for as long as it lives.
     SDKManager::FBRealPic(
-        userId, [this, alive = std::weak_ptr<int>(m_alive), panel = &panel, row = &row, userId](yb::Sprite* avatar) {
+        userId, [this, alive = weakHandle(), panel = &panel, row = &row, userId](yb::Sprite* avatar) {
             yb::log("get pic url!");
             if (avatar == nullptr || !s_onStage || !stands(alive, this)) {
                 return;
@@ -390,7 +390,7 @@ void RankLayer::addInviteButton(yb::Sprite& row)
 
 void RankLayer::invite()
 {
-    SDKManager::FBAppInvite([this, alive = std::weak_ptr<int>(m_alive)](bool ok) {
+    SDKManager::FBAppInvite([this, alive = weakHandle()](bool ok) {
         const std::int64_t now = nowSeconds();
         // The stored time decides, not the screen: an answer that comes
         // twice, or after the dialog closed, pays at most once a day.

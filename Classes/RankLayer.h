@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 
 namespace yb {
@@ -131,7 +130,4 @@ private:
     yb::SystemLabel* m_countdownLabel = nullptr;
     yb::Button* m_inviteButton = nullptr;
     bool m_inviteReady = false;
-    /// Answers hold this weakly: one that arrives after the dialog is gone
-    /// finds it expired and touches nothing.
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };

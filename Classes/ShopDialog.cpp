@@ -42,7 +42,7 @@ void ShopDialog::addHeader(const std::string& title)
 
 void ShopDialog::playVideoForCoins(std::function<void()> paid)
 {
-    menus::playRewardVideo([this, alive = std::weak_ptr<int>(m_alive), paid = std::move(paid)] {
+    menus::playRewardVideo([this, alive = weakHandle(), paid = std::move(paid)] {
         // The player watched it: the coins are due even when the shop has closed meanwhile.
         MainScene::setCoinNumberAdd(videoReward);
         if (paid) {

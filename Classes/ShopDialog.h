@@ -7,7 +7,6 @@
 #include "base/RefPtr.h"
 
 #include <functional>
-#include <memory>
 #include <string>
 
 namespace yb {
@@ -65,6 +64,4 @@ private:
     menus::ShopHeader m_header;
     CoinCounter m_counter;
     yb::RefPtr<yb::CustomListener> m_coinListener;
-    /// A video answer that arrives after the shop is gone finds this expired.
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };

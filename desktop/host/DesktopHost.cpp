@@ -42,7 +42,7 @@ std::string freshToken()
 }
 
 /// Runs `task` on the main thread after `turns` turns of its queue (one a frame), unless `alive` has expired.
-void runAfterTurns(std::weak_ptr<int> alive, int turns, std::function<void()> task)
+void runAfterTurns(WeakHandle alive, int turns, std::function<void()> task)
 {
     Director::instance().getScheduler().performInMainThread(
         [alive = std::move(alive), turns, task = std::move(task)]() mutable {
@@ -160,7 +160,7 @@ void DesktopHost::answerCooperatively(const std::string& command, const std::str
 
 void DesktopHost::answerLater(std::string name, std::string payload)
 {
-    runAfterTurns(m_alive, std::max(m_answers.delayFrames, 1),
+    runAfterTurns(m_lifetime.handle(), std::max(m_answers.delayFrames, 1),
         [this, name = std::move(name), payload = std::move(payload)] { answer(name, payload); });
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "ScriptAnswerSink.h"
+#include "base/WeakHandle.h"
 #include "platform/RuntimeConfig.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -82,8 +82,8 @@ private:
     /// The login's access token, made fresh for each host and never logged.
     const std::string m_token;
     std::vector<Command> m_commands;
-    /// Answers on their way hold it weakly, so none arrives once the host is gone.
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    /// Answers on their way hold its handle, so none arrives once the host is gone.
+    Lifetime m_lifetime;
 };
 
 } // namespace yb

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/WeakHandle.h"
+
 #include <cstdint>
 
 namespace yb {
@@ -22,6 +24,9 @@ public:
     Ref* autorelease();
 
     [[nodiscard]] std::uint32_t referenceCount() const { return m_referenceCount; }
+    /// A handle that expires when this object is deleted: what a callback that
+    /// may come late keeps beside its pointer and tests before using it.
+    [[nodiscard]] WeakHandle weakHandle() const { return m_lifetime.handle(); }
 
 protected:
     Ref() = default;
@@ -29,6 +34,7 @@ protected:
 
 private:
     std::uint32_t m_referenceCount = 1;
+    Lifetime m_lifetime;
 };
 
 } // namespace yb
