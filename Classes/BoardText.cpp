@@ -1,27 +1,27 @@
 #include "BoardText.h"
 
+#include "JsonDocument.h"
 #include "base/Log.h"
 
-#include <rapidjson/document.h>
-
+#include <array>
 #include <cstdio>
 
 namespace {
 
-constexpr rapidjson::SizeType entriesPerRecord = 4;
+constexpr std::size_t entriesPerRecord = 4;
 
 /// The record of `value`, or nothing when it has too few or non-integer entries.
-std::optional<BoardText::Record> readRecord(const rapidjson::Value& value)
+std::optional<BoardText::Record> readRecord(JsonValue value)
 {
-    if (value.Size() < entriesPerRecord) {
-        return std::nullopt;
-    }
-    for (rapidjson::SizeType i = 0; i < entriesPerRecord; ++i) {
-        if (!value[i].IsInt()) {
+    std::array<int, entriesPerRecord> entries {};
+    for (std::size_t i = 0; i < entriesPerRecord; ++i) {
+        const std::optional<int> entry = value.element(i).integer();
+        if (!entry) {
             return std::nullopt;
         }
+        entries[i] = *entry;
     }
-    return BoardText::Record { value[0].GetInt(), value[1].GetInt(), value[2].GetInt(), value[3].GetInt() };
+    return BoardText::Record { entries[0], entries[1], entries[2], entries[3] };
 }
 
 } // namespace
@@ -44,23 +44,14 @@ std::string BoardText::format(const std::vector<Record>& records)
 
 std::optional<std::vector<BoardText::Record>> BoardText::parse(std::string_view text)
 {
-    rapidjson::Document document;
-    // The iterative parser: nesting cannot exhaust the stack.
-    document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
-    if (document.HasParseError()) {
+    const JsonDocument document(text);
+    if (!document.parsed()) {
         yb::log("GetBricksFromDB: Parsing to document failed");
         return std::nullopt;
     }
     std::vector<Record> records;
-    if (!document.IsObject()) {
-        return records;
-    }
-    const auto data = document.FindMember("data");
-    if (data == document.MemberEnd() || !data->value.IsArray()) {
-        return records;
-    }
-    for (const rapidjson::Value& element : data->value.GetArray()) {
-        if (!element.IsArray()) {
+    for (const JsonValue element : document.root().member("data").elements()) {
+        if (!element.isArray()) {
             break;
         }
         if (std::optional<Record> record = readRecord(element)) {

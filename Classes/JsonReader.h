@@ -1,25 +1,23 @@
 #pragma once
 
-#include <rapidjson/document.h>
+#include "JsonDocument.h"
 
 #include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
 
-/// Reads JSON that comes from outside (the host, the ranking server). The
-/// parser is rapidjson's iterative one, so deep nesting cannot exhaust the
-/// stack, and every member's type is checked before it is read: a member of
-/// the wrong type reads as missing.
+/// Reads the answers of the host and the ranking server, whose top-level
+/// value is an object: a member of the wrong type reads as missing.
 class JsonReader {
 public:
     /// Parses `text`; on failure logs "Parsing to document failed" and
     /// isObject() is false.
     explicit JsonReader(std::string_view text);
 
-    [[nodiscard]] bool parsed() const { return !m_document.HasParseError(); }
+    [[nodiscard]] bool parsed() const { return m_document.parsed(); }
     /// Parsed, and the top-level value is an object.
-    [[nodiscard]] bool isObject() const { return parsed() && m_document.IsObject(); }
+    [[nodiscard]] bool isObject() const { return m_document.root().isObject(); }
 
     /// The string at the end of the member path from the top-level object
     /// (for example {"picture", "data", "url"}); nothing when a step is missing
@@ -29,8 +27,5 @@ public:
     [[nodiscard]] std::optional<int> intAt(const char* name) const;
 
 private:
-    /// The value at the end of the path, or null. Non-owning, valid while this reader lives.
-    [[nodiscard]] const rapidjson::Value* valueAt(std::initializer_list<const char*> path) const;
-
-    rapidjson::Document m_document;
+    JsonDocument m_document;
 };

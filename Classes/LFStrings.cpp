@@ -1,15 +1,15 @@
 #include "LFStrings.h"
 
+#include "JsonDocument.h"
 #include "SettingsKeys.h"
 #include "base/Log.h"
 #include "files/FileLookup.h"
 #include "scene/Director.h"
 #include "settings/SettingsStore.h"
 
-#include <rapidjson/document.h>
-
 #include <cstdio>
 #include <optional>
+#include <utility>
 
 LFStrings::Table LFStrings::data;
 std::string LFStrings::languagestr;
@@ -17,41 +17,22 @@ std::string LFStrings::languagestr;
 namespace {
 
 constexpr const char* textFileFormat = "GameText_%s.json";
-constexpr int iterativeParse = rapidjson::kParseIterativeFlag;
-
-std::string textOf(const rapidjson::Value& value)
-{
-    return { value.GetString(), value.GetStringLength() };
-}
-
-/// The member `name` of `object` when it is a text, else null.
-const rapidjson::Value* textMember(const rapidjson::Value& object, const char* name)
-{
-    const auto member = object.FindMember(name);
-    return member != object.MemberEnd() && member->value.IsString() ? &member->value : nullptr;
-}
 
 /// The texts of the document's "UserList" array; nothing when there is no
 /// such array or it is empty. Elements that are not objects with a text
 /// "key" and a text "value" are skipped; a later key replaces an earlier one.
-std::optional<LFStrings::Table> userListOf(const rapidjson::Document& document)
+std::optional<LFStrings::Table> userListOf(JsonValue root)
 {
-    if (!document.IsObject()) {
-        return std::nullopt;
-    }
-    const auto list = document.FindMember("UserList");
-    if (list == document.MemberEnd() || !list->value.IsArray() || list->value.Empty()) {
+    const JsonValue list = root.member("UserList");
+    if (list.size() == 0) {
         return std::nullopt;
     }
     LFStrings::Table table;
-    for (const rapidjson::Value& element : list->value.GetArray()) {
-        if (!element.IsObject()) {
-            continue;
-        }
-        const rapidjson::Value* key = textMember(element, "key");
-        const rapidjson::Value* value = textMember(element, "value");
-        if (key != nullptr && value != nullptr) {
-            table[textOf(*key)] = textOf(*value);
+    for (const JsonValue element : list.elements()) {
+        std::optional<std::string> key = element.member("key").text();
+        std::optional<std::string> value = element.member("value").text();
+        if (key && value) {
+            table[std::move(*key)] = std::move(*value);
         }
     }
     return table;
@@ -76,13 +57,12 @@ bool LFStrings::parseFile()
     std::snprintf(fileName, sizeof fileName, textFileFormat, languagestr.c_str());
     const std::string json = yb::FileLookup::instance().readText(fileName);
 
-    rapidjson::Document document;
-    document.Parse<iterativeParse>(json.c_str(), json.size());
-    if (document.HasParseError()) {
+    const JsonDocument document(json);
+    if (!document.parsed()) {
         yb::log("UserManage::LoadUsers parse json error!");
         return false;
     }
-    if (std::optional<Table> table = userListOf(document)) {
+    if (std::optional<Table> table = userListOf(document.root())) {
         data = std::move(*table);
     }
     return true;

@@ -1,79 +1,56 @@
 #include "RankListAnswer.h"
 
+#include "JsonDocument.h"
 #include "base/Log.h"
-
-#include <rapidjson/document.h>
 
 namespace {
 
-/// An empty array for the members that are missing or are no array.
-const rapidjson::Value& emptyArray()
+std::string textAt(JsonValue object, const char* name)
 {
-    static const rapidjson::Value empty(rapidjson::kArrayType);
-    return empty;
+    return object.member(name).text().value_or(std::string());
 }
 
-const rapidjson::Value* member(const rapidjson::Value& object, const char* name)
+int intAt(JsonValue object, const char* name)
 {
-    if (!object.IsObject()) {
-        return nullptr;
-    }
-    const auto found = object.FindMember(name);
-    return found == object.MemberEnd() ? nullptr : &found->value;
+    return object.member(name).integer().value_or(0);
 }
 
-const rapidjson::Value& arrayAt(const rapidjson::Value& object, const char* name)
-{
-    const rapidjson::Value* value = member(object, name);
-    return value && value->IsArray() ? *value : emptyArray();
-}
-
-std::string textAt(const rapidjson::Value& object, const char* name)
-{
-    const rapidjson::Value* value = member(object, name);
-    return value && value->IsString() ? std::string(value->GetString(), value->GetStringLength()) : std::string();
-}
-
-int intAt(const rapidjson::Value& object, const char* name)
-{
-    const rapidjson::Value* value = member(object, name);
-    return value && value->IsInt() ? value->GetInt() : 0;
-}
-
-std::vector<RankEntry> readEntries(const rapidjson::Value& array)
+/// The entries of `array`; none when it is no array. An element that is no
+/// object is an entry of empty texts and zeros.
+std::vector<RankEntry> readEntries(JsonValue array)
 {
     std::vector<RankEntry> entries;
-    entries.reserve(array.Size());
-    for (const rapidjson::Value& item : array.GetArray()) {
+    entries.reserve(array.size());
+    for (const JsonValue item : array.elements()) {
         entries.push_back(
             { textAt(item, "nickname"), textAt(item, "uuid1"), intAt(item, "score"), intAt(item, "status") });
     }
     return entries;
 }
 
-/// Parses `text` with the iterative parser, so deep nesting cannot exhaust
-/// the stack; false when it is no JSON object.
-bool parseObject(std::string_view text, rapidjson::Document& document)
+/// The top-level object of `document`, missing when it is none; logs the
+/// failure when the text did not parse.
+JsonValue objectOf(const JsonDocument& document)
 {
-    const char* data = text.empty() ? "" : text.data();
-    document.Parse<rapidjson::kParseIterativeFlag>(data, text.size());
-    if (document.HasParseError()) {
+    if (!document.parsed()) {
         yb::log("Parsing to document failed");
-        return false;
+        return {};
     }
-    return document.IsObject();
+    const JsonValue root = document.root();
+    return root.isObject() ? root : JsonValue();
 }
 
 } // namespace
 
 std::optional<RankListAnswer> RankListAnswer::readFriends(std::string_view text, const std::string& userId)
 {
-    rapidjson::Document document;
-    if (!parseObject(text, document)) {
+    const JsonDocument document(text);
+    const JsonValue answerObject = objectOf(document);
+    if (!answerObject.exists()) {
         return std::nullopt;
     }
     RankListAnswer answer;
-    answer.entries = readEntries(arrayAt(document, "data"));
+    answer.entries = readEntries(answerObject.member("data"));
     for (std::size_t i = 0; i < answer.entries.size() && !userId.empty(); ++i) {
         if (answer.entries[i].uuid == userId) {
             answer.ownRank = static_cast<int>(i) + 1;
@@ -86,18 +63,16 @@ std::optional<RankListAnswer> RankListAnswer::readFriends(std::string_view text,
 
 std::optional<RankListAnswer> RankListAnswer::readGlobal(std::string_view text)
 {
-    rapidjson::Document document;
-    if (!parseObject(text, document)) {
+    const JsonDocument document(text);
+    const JsonValue answerObject = objectOf(document);
+    if (!answerObject.exists()) {
         return std::nullopt;
     }
-    const rapidjson::Value& data = arrayAt(document, "data");
+    // "data" is [entries, own object]; either may be missing.
+    const JsonValue data = answerObject.member("data");
     RankListAnswer answer;
-    if (data.Size() > 0 && data[0].IsArray()) {
-        answer.entries = readEntries(data[0]);
-    }
-    if (data.Size() > 1) {
-        answer.ownRank = intAt(data[1], "rank");
-        answer.ownScore = intAt(data[1], "score");
-    }
+    answer.entries = readEntries(data.element(0));
+    answer.ownRank = intAt(data.element(1), "rank");
+    answer.ownScore = intAt(data.element(1), "score");
     return answer;
 }

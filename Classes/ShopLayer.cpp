@@ -2,6 +2,7 @@
 
 #include "CoinShop.h"
 #include "GameApp.h"
+#include "JsonDocument.h"
 #include "LFStrings.h"
 #include "MainScene.h"
 #include "MenuWidgets.h"
@@ -16,8 +17,6 @@
 #include "ui/Button.h"
 #include "ui/ParticleSystem.h"
 #include "ui/ScrollView.h"
-
-#include <rapidjson/document.h>
 
 namespace {
 
@@ -47,19 +46,6 @@ bool isSkinOwned(int n)
     return n == keys::defaultSkin || yb::SettingsStore::current().getBool(unlockKey(n), false);
 }
 
-/// The text "price" of a catalogue element, if it is an object that has one.
-std::optional<std::string> priceOf(const rapidjson::Value& element)
-{
-    if (!element.IsObject()) {
-        return std::nullopt;
-    }
-    const auto price = element.FindMember("price");
-    if (price == element.MemberEnd() || !price->value.IsString()) {
-        return std::nullopt;
-    }
-    return std::string(price->value.GetString(), price->value.GetStringLength());
-}
-
 } // namespace
 
 ShopLayer* ShopLayer::create()
@@ -71,13 +57,13 @@ ShopLayer::~ShopLayer() = default;
 
 std::vector<std::optional<std::string>> ShopLayer::readCatalogue(const std::string& json)
 {
-    rapidjson::Document document;
-    document.Parse<rapidjson::kParseIterativeFlag>(json.c_str(), json.size());
-    if (document.HasParseError()) {
+    const JsonDocument document(json);
+    if (!document.parsed()) {
         yb::log("Parsing to document failed");
     }
-    const bool isArray = !document.HasParseError() && document.IsArray();
-    const int size = isArray ? static_cast<int>(document.Size()) : 0;
+    const JsonValue skins = document.root();
+    const bool isArray = skins.isArray();
+    const int size = static_cast<int>(skins.size());
     yb::log("wtf size %d", size);
 
     std::vector<std::optional<std::string>> prices(cellCount);
@@ -90,7 +76,7 @@ std::vector<std::optional<std::string>> ShopLayer::readCatalogue(const std::stri
             cellCount);
     }
     for (int n = 1; n <= std::min(size, cellCount); ++n) {
-        prices[n - 1] = priceOf(document[static_cast<rapidjson::SizeType>(n - 1)]);
+        prices[n - 1] = skins.element(static_cast<std::size_t>(n - 1)).member("price").text();
         if (!prices[n - 1]) {
             yb::logTagged("shop", "%s: skin %d has no text \"price\": its cell stays empty unless the skin is owned",
                 catalogueFile, n);
