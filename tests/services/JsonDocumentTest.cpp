@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,11 @@ struct TypeCase {
     std::optional<std::string> text;
     std::optional<int> integer;
 };
+
+void PrintTo(const TypeCase& typeCase, std::ostream* out)
+{
+    *out << typeCase.name;
+}
 
 class JsonTypeTest : public ::testing::TestWithParam<TypeCase> { };
 
@@ -87,6 +93,11 @@ struct ParseCase {
     const char* name;
     std::string_view text;
 };
+
+void PrintTo(const ParseCase& parseCase, std::ostream* out)
+{
+    *out << parseCase.name;
+}
 
 class JsonParseFailureTest : public ::testing::TestWithParam<ParseCase> { };
 
