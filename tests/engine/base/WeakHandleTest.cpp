@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 #include <utility>
 
 namespace yb {
@@ -77,7 +78,11 @@ TEST_P(MadeFromAnotherTest, EachObjectsHandlesSpeakForItAlone)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, MadeFromAnotherTest,
-    ::testing::Values(Made::CopyConstructed, Made::MoveConstructed, Made::CopyAssigned, Made::MoveAssigned));
+    ::testing::Values(Made::CopyConstructed, Made::MoveConstructed, Made::CopyAssigned, Made::MoveAssigned),
+    [](const ::testing::TestParamInfo<Made>& test) {
+        static const char* names[] = { "CopyConstructed", "MoveConstructed", "CopyAssigned", "MoveAssigned" };
+        return std::string(names[static_cast<int>(test.param)]);
+    });
 
 /// A reference-counted object, deleted by its last release.
 class Counted : public Ref {
