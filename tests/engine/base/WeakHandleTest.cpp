@@ -60,6 +60,12 @@ std::optional<Owner> makeFrom(Owner& source, Made made)
     return result;
 }
 
+std::string madeName(const ::testing::TestParamInfo<Made>& test)
+{
+    static const char* const names[] = { "CopyConstructed", "MoveConstructed", "CopyAssigned", "MoveAssigned" };
+    return names[static_cast<int>(test.param)];
+}
+
 class MadeFromAnotherTest : public ::testing::TestWithParam<Made> {};
 
 TEST_P(MadeFromAnotherTest, EachObjectsHandlesSpeakForItAlone)
@@ -79,10 +85,7 @@ TEST_P(MadeFromAnotherTest, EachObjectsHandlesSpeakForItAlone)
 
 INSTANTIATE_TEST_SUITE_P(Ways, MadeFromAnotherTest,
     ::testing::Values(Made::CopyConstructed, Made::MoveConstructed, Made::CopyAssigned, Made::MoveAssigned),
-    [](const ::testing::TestParamInfo<Made>& test) {
-        static const char* names[] = { "CopyConstructed", "MoveConstructed", "CopyAssigned", "MoveAssigned" };
-        return std::string(names[static_cast<int>(test.param)]);
-    });
+    madeName);
 
 /// A reference-counted object, deleted by its last release.
 class Counted : public Ref {
