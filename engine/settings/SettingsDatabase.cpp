@@ -201,7 +201,7 @@ SettingsDatabase::Outcome SettingsDatabase::readAll(SettingMap& values)
 
 SettingsDatabase::Outcome SettingsDatabase::problem(int result)
 {
-    m_problem = m_connection.isOpen() ? m_connection.errorMessage() : sqlite3_errstr(result);
+    m_problem = m_connection.errorMessage();
     return isDamage(result) ? Outcome::Damaged : Outcome::Failed;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "settings/SettingValue.h"
-#include "settings/SqliteConnection.h"
-#include "settings/SqliteStatement.h"
+#include "sqlite/SqliteConnection.h"
+#include "sqlite/SqliteStatement.h"
 
 #include <filesystem>
 #include <memory>

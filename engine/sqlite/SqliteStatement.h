@@ -9,13 +9,20 @@ struct sqlite3_stmt;
 
 namespace yb {
 
-/// A prepared SQLite statement, finalized when it goes. Internal to the
-/// settings module. Calls on an empty statement report SQLITE_MISUSE.
+/// A prepared SQLite statement, finalized when it goes; made by
+/// SqliteConnection::prepare(). Calls answer with SQLite's result codes and
+/// log nothing; on an empty statement they answer SQLITE_MISUSE.
 class SqliteStatement {
 public:
     SqliteStatement() = default;
     /// Takes ownership of the statement.
     explicit SqliteStatement(sqlite3_stmt* statement);
+
+    /// How many parameters the statement takes (the highest index).
+    [[nodiscard]] int parameterCount() const;
+    /// The name of parameter `index` (1-based) with its prefix, such as
+    /// "$2" or ":key"; empty for a nameless "?". Valid while the statement lives.
+    [[nodiscard]] std::string_view parameterName(int index) const;
 
     /// Bind by 1-based index; the text is copied, so it need not outlive the call.
     [[nodiscard]] int bindInt(int index, std::int64_t value);
@@ -27,8 +34,10 @@ public:
     void reset();
 
     /// Column accessors for the current row, 0-based.
+    [[nodiscard]] int columnCount() const;
     [[nodiscard]] int columnType(int column) const;
     [[nodiscard]] std::int64_t columnInt(int column) const;
+    /// The column's bytes as text, embedded zero bytes included; empty for null.
     [[nodiscard]] std::string columnText(int column) const;
 
 private:

@@ -1,4 +1,4 @@
-#include "settings/SqliteStatement.h"
+#include "sqlite/SqliteStatement.h"
 
 #include <sqlite3.h>
 
@@ -12,6 +12,17 @@ SqliteStatement::SqliteStatement(sqlite3_stmt* statement)
 void SqliteStatement::Finalizer::operator()(sqlite3_stmt* statement) const
 {
     sqlite3_finalize(statement);
+}
+
+int SqliteStatement::parameterCount() const
+{
+    return m_statement ? sqlite3_bind_parameter_count(m_statement.get()) : 0;
+}
+
+std::string_view SqliteStatement::parameterName(int index) const
+{
+    const char* name = m_statement ? sqlite3_bind_parameter_name(m_statement.get(), index) : nullptr;
+    return name ? std::string_view(name) : std::string_view();
 }
 
 int SqliteStatement::bindInt(int index, std::int64_t value)
@@ -44,6 +55,11 @@ void SqliteStatement::reset()
         sqlite3_reset(m_statement.get());
         sqlite3_clear_bindings(m_statement.get());
     }
+}
+
+int SqliteStatement::columnCount() const
+{
+    return m_statement ? sqlite3_column_count(m_statement.get()) : 0;
 }
 
 int SqliteStatement::columnType(int column) const
