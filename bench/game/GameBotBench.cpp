@@ -1,5 +1,6 @@
 // A bot plays seeded games headless as fast as the machine allows: turns a
-// second, the frame cost at the largest volley reached, peak memory.
+// second, the longest volley in game time, the frame cost at the largest
+// volley reached, peak memory.
 // Exits 1 when a volley never ends or the game cannot start.
 #include "GameScene.h"
 #include "PlayBot.h"
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +58,14 @@ struct LargestVolley {
     std::vector<double> frameMicros;
 };
 
+/// The volley that took the most frames, from its release to its last landing.
+struct LongestVolley {
+    int frames = 0;
+    int turn = 0;
+    int balls = 0;
+    int stage = 0;
+};
+
 std::filesystem::path makeDataDir()
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "yb-bot-XXXXXX").string();
@@ -84,6 +94,7 @@ int main(int argc, char** argv)
         PlayBot bot(options.seed);
         bot.setRevivalsPerGame(options.revivals);
         LargestVolley largest;
+        LongestVolley longest;
         std::vector<double> volley;
         std::uint64_t frames = 0;
         bot.setStep([&] {
@@ -96,11 +107,16 @@ int main(int argc, char** argv)
         for (int turn = 0; turn < options.turns; ++turn) {
             const GameScene* game = HeadlessGame::game();
             const int balls = game ? game->getBallCount() : 0;
+            const int stage = game ? game->getStage() : 0;
             volley.clear();
-            if (!bot.playTurn()) {
+            const std::optional<int> turnFrames = bot.playTurn();
+            if (!turnFrames) {
                 std::fprintf(stderr, "bot: turn %d did not end\n", turn + 1);
                 result = 1;
                 break;
+            }
+            if (const int flight = *turnFrames - PlayBot::framesAfterTurn; flight > longest.frames) {
+                longest = { flight, turn + 1, balls, stage };
             }
             if (balls >= largest.balls) {
                 largest = { balls, volley };
@@ -119,6 +135,8 @@ int main(int argc, char** argv)
         std::printf("turns %d (revivals %d, new games %d, last stage %d) in %.2f s: %.1f turns/s, %.0f frames/s\n",
             bot.turns(), bot.revivals(), bot.replays(), last ? last->getStage() : 0, seconds, bot.turns() / seconds,
             static_cast<double>(frames) / seconds);
+        std::printf("longest volley %.1f s of game time (turn %d, %d balls, stage %d)\n", longest.frames / 60.0,
+            longest.turn, longest.balls, longest.stage);
         std::printf("largest volley %d balls: %zu frames, mean %.1f us, worst %.1f us a frame\n", largest.balls,
             largest.frameMicros.size(), largest.frameMicros.empty() ? 0.0 : sum / largest.frameMicros.size(), worst);
         std::printf("peak memory %ld MiB\n", usage.ru_maxrss / 1024);

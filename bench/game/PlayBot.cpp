@@ -17,8 +17,6 @@
 namespace {
 
 constexpr float frameTime = 1.0f / 60;
-/// The loss-line test runs 0.6 s after the descent starts.
-constexpr int framesAfterTurn = 40;
 constexpr float topBand = 209;
 constexpr float deadZone = 40;
 
