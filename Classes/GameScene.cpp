@@ -178,6 +178,8 @@ void GameScene::StartGame()
         guide();
     } else {
         GetBricksFromDB();
+        settleBoard();
+        m_settledStored = true;
     }
 }
 
@@ -285,8 +287,19 @@ void GameScene::InitBall()
 void GameScene::AddCoin(int n)
 {
     m_coinNumber += n;
-    MainScene::setCoinNumberAdd(n);
+    // Shown as it is, not counted up to.
+    m_coinShown = m_coinNumber;
+    m_coinTarget = m_coinNumber;
     m_coinLabel->setString(IntToString(m_coinNumber));
+    if (m_volleyOpen) {
+        // Not from inside the volley's contacts: a durable flush there would
+        // cost the frame, and a kill would leave it paid beside a board that
+        // still holds the coin. Stored with the board its turn ends in, or,
+        // for a volley no restart fires again, at the next frame.
+        m_volleyCoins += n;
+    } else {
+        MainScene::setCoinNumberAdd(n);
+    }
 }
 
 void GameScene::updateCoinLabel(int target)
@@ -301,6 +314,7 @@ void GameScene::updateCoinLabel(int target)
 void GameScene::update(float dt)
 {
     turnHeldKey(dt);
+    storeLooseCoins();
     if (m_coinShown == m_coinTarget) {
         return;
     }
@@ -312,8 +326,11 @@ void GameScene::onEnter()
 {
     Layer::onEnter();
     scheduleUpdate();
-    m_coinListener = yb::CustomListener::create(events::coinChange,
-        [this](yb::CustomEvent&) { updateCoinLabel(yb::SettingsStore::current().getInt(keys::coinNum, 0)); });
+    m_coinListener = yb::CustomListener::create(events::coinChange, [this](yb::CustomEvent&) {
+        // The stored balance and what this game took and did not store yet.
+        m_coinNumber = yb::SettingsStore::current().getInt(keys::coinNum, 0) + getUnstoredCoins();
+        updateCoinLabel(m_coinNumber);
+    });
     yb::Director::instance().getEventDispatcher().addListenerWithFixedPriority(
         m_coinListener.get(), events::listenerPriority);
     SDKManager::VidRequest();
@@ -324,6 +341,7 @@ void GameScene::onEnter()
 
 void GameScene::onExit()
 {
+    storeLooseCoins();
     if (m_coinListener) {
         yb::Director::instance().getEventDispatcher().removeListener(m_coinListener.get());
         m_coinListener.reset();
@@ -332,7 +350,7 @@ void GameScene::onExit()
     Layer::onExit();
 }
 
-void GameScene::clearStoredGame(std::optional<int> topPoint)
+void GameScene::clearStoredGame(std::optional<int> topPoint, int coins)
 {
     yb::SettingsStore& store = yb::SettingsStore::current();
     store.setText(keys::brickData, "");
@@ -346,7 +364,7 @@ void GameScene::clearStoredGame(std::optional<int> topPoint)
         store.setInt(keys::topPoint, *topPoint);
     }
     store.setInt(keys::isOver, 0);
-    store.flush();
+    commitWithCoins(coins);
 }
 
 std::string GameScene::IntToString(int value)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SettledGame.h"
 #include "base/Geometry.h"
 #include "base/RefPtr.h"
 #include "scene/Layer.h"
@@ -103,11 +104,13 @@ public:
     void PauseGame();
 
     // Saved board ----------------------------------------------------------
-    /// Stores the board and the game's numbers; only while playing.
+    /// Stores the game between volleys (see SettledGame) with the coins its
+    /// turns took; only while playing. A volley in flight that a restart would
+    /// fire again is stored with it as its angle.
     void SaveBricksToDB();
     /// Rebuilds the stored board.
     void GetBricksFromDB();
-    /// The board text of the board's bricks and pickups, as SaveBricksToDB stores it.
+    /// The board text of the board's bricks and pickups where they are now.
     [[nodiscard]] std::string boardText() const;
 
     // New-game guide -------------------------------------------------------
@@ -132,7 +135,9 @@ public:
 
     /// One more ball joins the volley at the end of the turn.
     void AddBall() { ++m_newBalls; }
-    /// Pays one coin (or `n`): stored through MainScene, shown at once.
+    /// Pays one coin (or `n`), shown at once. A volley's coins are stored
+    /// with the board its turn ends in (a restart that fires it again pays
+    /// them then); outside a volley, at once through MainScene.
     void AddCoin() { AddCoin(1); }
     void AddCoin(int n);
     /// One hit on every brick of the board whose y (Break_H) or x (Break_V)
@@ -142,11 +147,16 @@ public:
 
     /// Starts the coin label counting one unit a frame towards `target`.
     void updateCoinLabel(int target);
+    /// Coins taken and shown but not stored yet.
+    [[nodiscard]] int getUnstoredCoins() const { return m_settledCoins + m_volleyCoins; }
 
     /// Writes the reset group: the stored game is cleared ("BrickData",
     /// "connect", "now_ball_count", "first_position_x", "now_stage"), the
-    /// best score too when given, "isOver" last, then one flush.
-    static void clearStoredGame(std::optional<int> topPoint = std::nullopt);
+    /// best score too when given, "isOver" last, then one flush, with `coins`
+    /// added to the balance in it.
+    static void clearStoredGame(std::optional<int> topPoint = std::nullopt, int coins = 0);
+    /// Flushes the writes made so far with `coins` added to the balance, in one commit.
+    static void commitWithCoins(int coins);
     /// The decimal text of `value`.
     [[nodiscard]] static std::string IntToString(int value);
     /// The decimal text with "," between groups of three digits: 1234567 → "1,234,567".
@@ -231,6 +241,8 @@ private:
     Item* addPickup(const char* picture, int type, yb::Vec2 centre);
     /// The brick added to the board (non-owning), or null when its picture is missing.
     Brick* addBrick(const char* picture, int type, int count, yb::Vec2 centre);
+    /// Runs the descent's move on a board child.
+    void descend(yb::Node& child);
     /// One hit on every brick of the board for which `onLine` holds.
     void hitBricks(const std::function<bool(const yb::Node&)>& onLine);
 
@@ -252,6 +264,8 @@ private:
     void turnHeldKey(float dt);
 
     // The volley.
+    /// Stores the angle of the volley that starts now, with the board it starts from.
+    void storeVolleyStart();
     /// A ball of the volley at the shoot position, with its body; owned by the frame's pool.
     [[nodiscard]] yb::Sprite* createBall(int tag);
     /// Sets the ball's velocity to the ball speed at `degrees` (90 straight up).
@@ -282,12 +296,25 @@ private:
     void addDialog(yb::Node* dialog);
     /// A dialog lies over the game.
     [[nodiscard]] bool hasDialog() const;
+    [[nodiscard]] bool showsBonusOffer() const;
     void clearLowestRows();
     /// Puts the bodies of this layer's children to rest, or wakes them.
     void restBodies(bool resting);
 
     // Saved board.
     void restoreRecord(int kind, int count, yb::Vec2 position);
+    [[nodiscard]] SettledGame::Numbers settledNumbers() const;
+    /// The board on screen becomes the game between volleys.
+    void settleBoard();
+    /// Writes the game between volleys, `angle` as the volley in flight (0
+    /// for none) and the coins taken for it, in one flush.
+    void storeSettledGame(int angle);
+    /// The angle a restart would fire again: that of a volley in flight that is stored with its board.
+    [[nodiscard]] int resumableAngle() const;
+    /// Stores at once the coins of a volley that no restart fires again.
+    void storeLooseCoins();
+    /// The coins not stored yet, which are then no longer counted as such.
+    int takeUnstoredCoins();
 
     // Fields, in the order the game's other parts rely on.
     yb::Size m_visibleSize;
@@ -356,6 +383,19 @@ private:
     bool m_keyboardAiming = false;
     /// From the start of a volley until its turn has ended.
     bool m_volleyOpen = false;
+    /// The volley in flight is stored as an angle with its board: a restart
+    /// fires it again, so its coins wait for the board its turn ends in.
+    /// Not so after the game was lost during it.
+    bool m_volleyResumable = false;
+    /// The game between volleys, and whether the store holds it.
+    SettledGame m_settled;
+    bool m_settledStored = false;
+    /// Descents so far: a loss-line test belongs to the latest one only.
+    int m_descents = 0;
+    /// Coins taken by finished volleys whose board is not stored yet.
+    int m_settledCoins = 0;
+    /// Coins taken by the volley in flight.
+    int m_volleyCoins = 0;
     /// −1 or 1 while the left or right arrow key is held, else 0.
     int m_keyTurn = 0;
     /// Degrees of a held key's turn not made yet.

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace actions = yb::actions;
 using yb::Vec2;
@@ -242,8 +243,15 @@ void GameScene::endTurn()
 {
     m_ready = true;
     m_volleyOpen = false;
-    SetBricks();
+    if (m_volleyResumable) {
+        // Stored with the board this turn ends in; those of a volley no
+        // restart fires again are stored at the next frame.
+        m_settledCoins += std::exchange(m_volleyCoins, 0);
+    }
+    // Before the row and the descent, which leave the board to be stored
+    // next: the pickups used by this volley are not on it.
     removeUsedItems();
+    SetBricks();
     if (m_newBalls > 0) {
         showNewBalls();
     }

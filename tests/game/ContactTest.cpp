@@ -117,6 +117,8 @@ TEST_F(ContactTest, ACoinIsTakenOnceByATenBallVolley)
     EXPECT_EQ(gains, 0) << "the +1 label removes itself";
     finishTurn(*game);
     EXPECT_EQ(countGameLine("getItem - 4"), 1);
+    // Stored with the board the turn ends in.
+    stepFrames(40);
     EXPECT_EQ(store().getInt(keys::coinNum, 0), 1);
     EXPECT_EQ(game->getCoinLabel()->getString(), "1");
 }
