@@ -46,6 +46,9 @@ public:
     static constexpr int lastBrickTag = 19999;
     static constexpr int firstItemTag = 20000;
     static constexpr int columns = 7;
+    /// The aim's angles, in whole degrees.
+    static constexpr int lowestShootAngle = 15;
+    static constexpr int highestShootAngle = 165;
     static constexpr float playfieldWidth = 1242;
     /// The bitmap font of the HUD and the counts.
     static constexpr const char* hudFont = "fonts/zibbo_zh.fnt";
@@ -209,10 +212,15 @@ private:
     // Creation step.
     /// Reads the stored game, clearing it first when the last game was lost.
     void readStoredGame();
+    /// The stored int under `key` held to lowest … highest (a value held is
+    /// logged); `fallback` when missing, and `fallback` stored is taken as it is.
+    [[nodiscard]] static int storedInRange(const char* key, int fallback, int lowest, int highest);
     void addBoardAndBackground();
     void addPauseMenu();
     /// Fires the volley that was in flight when the program last stopped.
     void resumeInterruptedVolley();
+    /// The stored launch x held to the floor between the walls.
+    [[nodiscard]] float launchXOnTheFloor(float ballWidth) const;
 
     // HUD, built by StartGame.
     void addBoardBackdrop();

@@ -20,8 +20,8 @@ namespace {
 constexpr float topBand = 209;
 /// Shorter drags show no arrow.
 constexpr double deadZone = 40;
-constexpr int lowestAngle = 15;
-constexpr int highestAngle = 165;
+constexpr int lowestAngle = GameScene::lowestShootAngle;
+constexpr int highestAngle = GameScene::highestShootAngle;
 constexpr float arrowTurnTime = 0.2f;
 
 /// A press of a side arrow key turns the aim one degree; held, it goes on

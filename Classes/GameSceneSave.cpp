@@ -8,6 +8,7 @@
 #include "base/Log.h"
 #include "settings/SettingsStore.h"
 
+#include <algorithm>
 #include <utility>
 
 using yb::Vec2;
@@ -16,6 +17,10 @@ namespace {
 
 constexpr int pickupKinds = 10;
 constexpr int coinKind = pickupKinds + Item::typeCoin;
+/// A board from play holds at most seven rows of seven cells and the odd
+/// random bounce; a stored one beyond this many records did not come from
+/// play, and building it all would hold up the start for seconds.
+constexpr std::size_t mostRecords = 500;
 
 } // namespace
 
@@ -98,7 +103,12 @@ void GameScene::GetBricksFromDB()
     if (!records) {
         return;
     }
-    for (const BoardText::Record& record : *records) {
+    if (records->size() > mostRecords) {
+        yb::log("GetBricksFromDB: %zu records, the first %zu restored", records->size(), mostRecords);
+    }
+    const std::size_t restored = std::min(records->size(), mostRecords);
+    for (std::size_t i = 0; i < restored; ++i) {
+        const BoardText::Record& record = (*records)[i];
         restoreRecord(record.kind, record.count, Vec2(static_cast<float>(record.x), static_cast<float>(record.y)));
     }
 }

@@ -86,7 +86,7 @@ TEST_F(ContactTest, ACountOneBrickBreaksOnOneBall)
 TEST_F(ContactTest, AHorizontalLaserHitsItsRowOnEveryPass)
 {
     GameScene* game = continueGame(
-        boardOf({ { 621, 1200, 11, 0 }, { 94, 1200, 4, 100 }, { 1147, 1200, 5, 100 }, { 94, 1375, 4, 100 } }), 5, 10);
+        boardOf({ { 621, 1200, 11, 0 }, { 94, 1200, 4, 100 }, { 1147, 1200, 5, 100 }, { 94, 1375, 4, 100 } }), 10, 10);
     shoot(*game, 90);
     finishTurn(*game);
     const int passes = countGameLine("break_h");
@@ -106,7 +106,7 @@ TEST_F(ContactTest, AHorizontalLaserHitsItsRowOnEveryPass)
 
 TEST_F(ContactTest, ACoinIsTakenOnceByATenBallVolley)
 {
-    GameScene* game = continueGame(boardOf({ { 621, 1200, 14, 0 } }), 5, 10);
+    GameScene* game = continueGame(boardOf({ { 621, 1200, 14, 0 } }), 10, 10);
     shoot(*game, 90);
     stepFrames(120);
     int gains = 0;
@@ -169,7 +169,7 @@ TEST_F(ContactTest, TheFirstBallDownFixesTheNextLaunchPoint)
 
 TEST_F(ContactTest, ThreeExtraBallsRiseAsPlusThreeAndJoinTheNextVolley)
 {
-    GameScene* game = continueGame(boardOf({ { 621, 900, 10, 0 }, { 621, 1200, 10, 0 }, { 621, 1500, 10, 0 } }), 5, 20);
+    GameScene* game = continueGame(boardOf({ { 621, 900, 10, 0 }, { 621, 1200, 10, 0 }, { 621, 1500, 10, 0 } }), 20, 20);
     shoot(*game, 90);
     finishTurn(*game);
     EXPECT_EQ(game->getBallCount(), 23);
@@ -223,7 +223,7 @@ TEST_F(ContactTest, EightSideWallCrossingsDropARandomBounceAndABrickHitResetsThe
 
 TEST_F(ContactTest, CeilingHitsInTheMiddleAreNoCrossings)
 {
-    GameScene* game = continueGame("{\"data\": []}", 5, 12);
+    GameScene* game = continueGame("{\"data\": []}", 12, 12);
     shoot(*game, 90);
     stepFrames(60 * 3);
     EXPECT_EQ(game->getSideBounceCount(), 0);

@@ -56,7 +56,7 @@ class VolleyTest : public PlayTest { };
 
 TEST_F(VolleyTest, FiftyBallsCountDownAndLaunchIn343Seconds)
 {
-    GameScene* game = continueGame(emptyBoard, 5, 50);
+    GameScene* game = continueGame(emptyBoard, 50, 50);
     shoot(*game, 90);
     std::vector<std::string> labels { game->getBallCountLabel()->getString() };
     int frames = 0;
