@@ -351,6 +351,7 @@ void GameScene::update(float dt)
 {
     turnHeldKey(dt);
     storeLooseCoins();
+    watchForStalledBalls(dt);
     if (m_coinShown == m_coinTarget) {
         return;
     }

@@ -280,7 +280,7 @@ private:
     void setBallDirection(yb::Sprite& ball, int degrees) const;
 
     // Contacts.
-    void ballHitsBrick(yb::Node& brick);
+    void ballHitsBrick(yb::Node& ball, yb::Node& brick);
     /// A golden brick's coin, thrown from `from` (layer coordinates) to the floor.
     void throwCoin(yb::Vec2 from);
     void ballTakesPickup(yb::Node& ball, yb::Node& item);
@@ -292,12 +292,16 @@ private:
     /// Counts crossings between the side walls; drops a random bounce after the eighth.
     void preventStall(yb::Vec2 at, float ballWidth);
     void landBall(yb::Node& ball, yb::Vec2 launchPoint);
+    /// A ball that has neither broken a brick nor landed for a long time gets
+    /// a random-bounce pickup where it is.
+    void watchForStalledBalls(float dt);
     void endTurn();
     void removeUsedItems();
     void showNewBalls();
     /// Each effect flies to the launch point with the recovery sound and goes.
     void recallEffects(std::vector<yb::RefPtr<yb::Sprite>>& effects);
     [[nodiscard]] yb::Vec2 boardToLayer(yb::Vec2 onBoard) const;
+    [[nodiscard]] yb::Vec2 layerToBoard(yb::Vec2 onLayer) const;
 
     // Turn cycle.
     /// Adds a dialog (retained by this layer) over the game at (0, 0).
@@ -326,7 +330,12 @@ private:
 
     // Fields, in the order the game's other parts rely on.
     yb::Size m_visibleSize;
-    std::vector<yb::RefPtr<yb::Sprite>> m_ballsInFlight;
+    struct FlyingBall {
+        yb::RefPtr<yb::Sprite> sprite;
+        /// Seconds of game time since it left or last broke a brick.
+        float sinceProgress = 0;
+    };
+    std::vector<FlyingBall> m_ballsInFlight;
     std::vector<yb::RefPtr<yb::Sprite>> m_ballEffects;
     std::vector<yb::RefPtr<yb::Sprite>> m_coinEffects;
     std::vector<yb::RefPtr<yb::Node>> m_usedItems;

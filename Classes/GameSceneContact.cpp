@@ -28,6 +28,11 @@ constexpr int stallCrossings = 7;
 /// Wall contacts this close in height and this close to mirror images count as a crossing.
 constexpr float crossingHeight = 50;
 constexpr float crossingMirror = 20;
+/// A ball that has neither broken a brick nor landed for this many seconds
+/// of game time gets a random bounce. Its brick hits do not count: a ball
+/// can zig-zag between two rows for an hour, hitting a strong brick now and
+/// then. A flat shot over an empty board comes down within 18 s.
+constexpr float stallSeconds = 20;
 /// Balls fly back to the launch point in this time.
 constexpr float recallTime = 0.2f;
 constexpr const char* recallSound = "music/recoveryball.mp3";
@@ -57,7 +62,7 @@ bool GameScene::onContactBegin(yb::PhysicsContact& contact)
     const int lowTag = low.getTag();
     const int highTag = high.getTag();
     if (isBall(lowTag) && highTag >= firstBrickTag && highTag <= lastBrickTag) {
-        ballHitsBrick(high);
+        ballHitsBrick(low, high);
     } else if (isBall(lowTag) && highTag >= firstItemTag) {
         ballTakesPickup(low, high);
     } else if (lowTag == wallTag && highTag <= lastBallTag) {
@@ -69,7 +74,7 @@ bool GameScene::onContactBegin(yb::PhysicsContact& contact)
     return true;
 }
 
-void GameScene::ballHitsBrick(yb::Node& node)
+void GameScene::ballHitsBrick(yb::Node& ball, yb::Node& node)
 {
     auto* brick = dynamic_cast<Brick*>(&node);
     if (brick == nullptr) {
@@ -82,6 +87,13 @@ void GameScene::ballHitsBrick(yb::Node& node)
     m_sideBounceCount = 0;
     brick->SetDopingCount(m_dopingCount);
     brick->disCount(m_stage, 1);
+    if (brick->getCount() == 0) {
+        for (FlyingBall& flying : m_ballsInFlight) {
+            if (flying.sprite.get() == &ball) {
+                flying.sinceProgress = 0;
+            }
+        }
+    }
 }
 
 void GameScene::throwCoin(Vec2 from)
@@ -212,11 +224,11 @@ void GameScene::preventStall(Vec2 at, float ballWidth)
 void GameScene::landBall(yb::Node& ball, Vec2 launchPoint)
 {
     const auto inFlight = std::find_if(m_ballsInFlight.begin(), m_ballsInFlight.end(),
-        [&ball](const yb::RefPtr<yb::Sprite>& flying) { return flying->getTag() == ball.getTag(); });
+        [&ball](const FlyingBall& flying) { return flying.sprite->getTag() == ball.getTag(); });
     if (inFlight == m_ballsInFlight.end()) {
         return;
     }
-    const yb::RefPtr<yb::Sprite> landed = *inFlight;
+    const yb::RefPtr<yb::Sprite> landed = inFlight->sprite;
     m_ballsInFlight.erase(inFlight);
     ++m_returnedBalls;
     if (yb::PhysicsBody* body = landed->getPhysicsBody()) {
@@ -237,6 +249,21 @@ void GameScene::landBall(yb::Node& ball, Vec2 launchPoint)
     m_arrow->setPosition(m_launchPoint);
     m_helpLine->setOpacity(100);
     landed->removeFromParent(true);
+}
+
+void GameScene::watchForStalledBalls(float dt)
+{
+    for (FlyingBall& flying : m_ballsInFlight) {
+        flying.sinceProgress += dt;
+        const yb::PhysicsBody* body = flying.sprite->getPhysicsBody();
+        if (flying.sinceProgress < stallSeconds || body == nullptr || body->getWorld() == nullptr) {
+            continue;
+        }
+        // In its way, as the side-wall rule puts one; it turns the ball at
+        // random as it passes through, and stays for the rest of the volley.
+        addPickup("ui/item_3.png", Item::typeRandomBounce, layerToBoard(body->getPosition()));
+        flying.sinceProgress = 0;
+    }
 }
 
 void GameScene::endTurn()
@@ -299,4 +326,9 @@ void GameScene::recallEffects(std::vector<yb::RefPtr<yb::Sprite>>& effects)
 Vec2 GameScene::boardToLayer(Vec2 onBoard) const
 {
     return Vec2(onBoard.x + (m_visibleSize.width - playfieldWidth) / 2, onBoard.y);
+}
+
+Vec2 GameScene::layerToBoard(Vec2 onLayer) const
+{
+    return Vec2(onLayer.x - (m_visibleSize.width - playfieldWidth) / 2, onLayer.y);
 }

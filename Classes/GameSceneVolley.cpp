@@ -68,7 +68,7 @@ void GameScene::SetAndShootBall()
 
     yb::Sprite* ball = createBall(m_shotBalls);
     addChild(ball, 5);
-    m_ballsInFlight.emplace_back(ball);
+    m_ballsInFlight.push_back({ ball });
     setBallDirection(*ball, m_shootAngle);
 
     if (m_shotBalls >= m_ballCount) {

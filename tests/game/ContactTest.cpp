@@ -169,7 +169,8 @@ TEST_F(ContactTest, TheFirstBallDownFixesTheNextLaunchPoint)
 
 TEST_F(ContactTest, ThreeExtraBallsRiseAsPlusThreeAndJoinTheNextVolley)
 {
-    GameScene* game = continueGame(boardOf({ { 621, 900, 10, 0 }, { 621, 1200, 10, 0 }, { 621, 1500, 10, 0 } }), 20, 20);
+    GameScene* game
+        = continueGame(boardOf({ { 621, 900, 10, 0 }, { 621, 1200, 10, 0 }, { 621, 1500, 10, 0 } }), 20, 20);
     shoot(*game, 90);
     finishTurn(*game);
     EXPECT_EQ(game->getBallCount(), 23);
@@ -219,6 +220,38 @@ TEST_F(ContactTest, EightSideWallCrossingsDropARandomBounceAndABrickHitResetsThe
     ASSERT_NE(bounce, nullptr);
     EXPECT_EQ(bounce->getType(), Item::typeRandomBounce);
     EXPECT_EQ(bounce->getPosition(), Vec2(621, 1000));
+}
+
+TEST_F(ContactTest, ABallThatBreaksNothingForTwentySecondsGetsARandomBounceWhereItIs)
+{
+    // Two strong bricks with a ball going to and fro between them, level.
+    GameScene* game = continueGame(boardOf({ { 445, 1200, 4, 1000 }, { 796, 1200, 4, 1000 } }));
+    shoot(*game, 90);
+    Node* ball = game->getChildByTag(1);
+    ASSERT_NE(ball, nullptr);
+    holdBall(*ball, Vec2(621, 1200));
+    ball->getPhysicsBody()->setVelocity(Vec2(350, 0));
+    const auto bounces = [game] {
+        int count = 0;
+        for (const Node* child : game->getBoard()->getChildren()) {
+            const auto* item = dynamic_cast<const Item*>(child);
+            count += item != nullptr && item->getType() == Item::typeRandomBounce ? 1 : 0;
+        }
+        return count;
+    };
+    stepFrames(60 * 19);
+    EXPECT_EQ(bounces(), 0);
+    EXPECT_GT(countSound(sounds(), "music/break.wav"), 50) << "it hits the bricks all along";
+
+    scriptDraws({ 60 });
+    stepFrames(60);
+    ASSERT_EQ(bounces(), 1);
+    EXPECT_EQ(countGameLine("getItem - 3"), 1) << "it passes through at once";
+    const Vec2 velocity = ball->getPhysicsBody()->getVelocity();
+    EXPECT_GT(velocity.y, 0) << "turned off the level";
+    scriptBlankRow(*game);
+    stepUntilReady(*game);
+    EXPECT_TRUE(game->isReady());
 }
 
 TEST_F(ContactTest, CeilingHitsInTheMiddleAreNoCrossings)
