@@ -302,6 +302,8 @@ private:
     void recallEffects(std::vector<yb::RefPtr<yb::Sprite>>& effects);
     [[nodiscard]] yb::Vec2 boardToLayer(yb::Vec2 onBoard) const;
     [[nodiscard]] yb::Vec2 layerToBoard(yb::Vec2 onLayer) const;
+    /// `x` moved, if need be, so that something `width` wide centred there is wholly on the screen.
+    [[nodiscard]] float onScreenX(float x, float width) const;
 
     // Turn cycle.
     /// Adds a dialog (retained by this layer) over the game at (0, 0).

@@ -110,6 +110,10 @@ void GameScene::throwCoin(Vec2 from)
     if (targetX < 0) {
         targetX += 150;
     }
+    // The 150 keeps a coin thrown off the left edge of a 1242-wide screen on
+    // it; read as "the coin comes to rest wholly on the screen", which holds
+    // it from the right edge too, and on screens narrower than the board.
+    targetX = onScreenX(targetX, coin->getContentSize().width);
     coin->runAction(actions::sequence({
         actions::easeSineOut(actions::moveBy(0.5f, Vec2(static_cast<float>(dx / 2), 200))),
         actions::easeSineIn(actions::moveTo(time, Vec2(targetX, floorLine() - 10 + height / 2))),
@@ -154,12 +158,13 @@ void GameScene::ballTakesPickup(yb::Node& ball, yb::Node& node)
 void GameScene::dropExtraBall(Vec2 from)
 {
     yb::Sprite* ball = spriteOrEmpty(yb::Sprite::create("balls/ball_2.png"));
-    ball->setPosition(from);
+    const float x = onScreenX(from.x, ball->getContentSize().width);
+    ball->setPosition(x, from.y);
     addChild(ball, 2);
     const float rest = floorLine() + ball->getContentSize().height / 2;
     ball->runAction(actions::sequence({
         actions::easeSineOut(actions::moveBy(0.5f, Vec2(0, 200))),
-        actions::easeSineIn(actions::moveTo(fallTime(from.y, rest), Vec2(from.x, rest))),
+        actions::easeSineIn(actions::moveTo(fallTime(from.y, rest), Vec2(x, rest))),
     }));
     m_ballEffects.emplace_back(ball);
 }
@@ -170,7 +175,7 @@ void GameScene::showCoinGain(Vec2 at)
     label->setAnchorPoint(Vec2(0.5f, 0.5f));
     label->setScale(0.6f);
     label->setColor(yb::Color3B(255, 255, 0));
-    label->setPosition(at);
+    label->setPosition(onScreenX(at.x, label->getContentSize().width * label->getScaleX()), at.y);
     addChild(label, 2);
     label->runAction(actions::sequence({
         actions::spawn({ actions::moveBy(0.5f, Vec2(0, 30)), actions::fadeOut(0.5f) }),
@@ -331,4 +336,12 @@ Vec2 GameScene::boardToLayer(Vec2 onBoard) const
 Vec2 GameScene::layerToBoard(Vec2 onLayer) const
 {
     return Vec2(onLayer.x - (m_visibleSize.width - playfieldWidth) / 2, onLayer.y);
+}
+
+float GameScene::onScreenX(float x, float width) const
+{
+    // A screen narrower than the board (taller than 9:16) cuts off its outer
+    // columns; what a pickup there shows, and a coin thrown from a brick
+    // there, is drawn where the player can see it.
+    return std::clamp(x, width / 2, std::max(width / 2, m_visibleSize.width - width / 2));
 }

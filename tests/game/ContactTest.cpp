@@ -8,6 +8,7 @@
 #include "SettingsKeys.h"
 #include "physics/PhysicsBody.h"
 #include "physics/PhysicsContact.h"
+#include "platform/HeadlessView.h"
 #include "render/Sprite.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
@@ -280,7 +281,7 @@ TEST_F(ContactTest, ARandomBounceRedirectsTheBallByTheDraw)
 
 TEST_F(ContactTest, AGoldenBrickThrowsACoinEveryHitAndPaysNothingYet)
 {
-    GameScene* game = continueGame(boardOf({ { 94, 1200, 6, 10 } }));
+    GameScene* game = continueGame(boardOf({ { 270, 1200, 6, 10 } }));
     shoot(*game, 90);
     Node* ball = game->getChildByTag(1);
     Node* brick = game->getBoard()->getChildByTag(GameScene::firstBrickTag + 1);
@@ -299,9 +300,54 @@ TEST_F(ContactTest, AGoldenBrickThrowsACoinEveryHitAndPaysNothingYet)
         }
     }
     ASSERT_EQ(coins.size(), 2u);
-    EXPECT_FLOAT_EQ(coins[0].x, 94 - 60);
-    EXPECT_FLOAT_EQ(coins[1].x, 94 + 180);
+    EXPECT_FLOAT_EQ(coins[0].x, 270 - 60);
+    EXPECT_FLOAT_EQ(coins[1].x, 270 + 180);
     EXPECT_EQ(store().getInt(keys::coinNum, 0), 0);
+}
+
+TEST_F(ContactTest, OnAScreenNarrowerThanTheBoardTheEffectsOfTheOuterColumnsStayOnIt)
+{
+    // 1080 x 2340: 1019 units wide, so the outer columns are half cut off.
+    Director::instance().setView(HeadlessView::create(1080, 2340));
+    const float width = Director::instance().getVisibleSize().width;
+    ASSERT_LT(width, 1100);
+    GameScene* game = continueGame(boardOf({ { 94, 1200, 6, 10 }, { 1147, 1200, 6, 10 }, { 94, 1548, 14, 0 },
+        { 1147, 1548, 14, 0 }, { 94, 1372, 10, 0 }, { 1147, 1372, 10, 0 } }));
+    shoot(*game, 90);
+    Node* ball = game->getChildByTag(1);
+    ASSERT_NE(ball, nullptr);
+    // Thrown as far out as a coin goes: 180 units to the left, then to the right.
+    scriptDraws({ 9, 1, 9, 2 });
+    const std::vector<RefPtr<Node>> touched(
+        game->getBoard()->getChildren().begin(), game->getBoard()->getChildren().end());
+    for (const RefPtr<Node>& node : touched) {
+        contact(*game, *ball, *node);
+    }
+    const auto wholly = [width](const Node& node) {
+        const float half = node.getContentSize().width * node.getScaleX() / 2;
+        return node.getPositionX() >= half && node.getPositionX() <= width - half;
+    };
+    int shown = 0;
+    for (const Node* child : game->getChildren()) {
+        if (const auto* label = dynamic_cast<const BitmapLabel*>(child); label && label->getString() == "+1") {
+            EXPECT_TRUE(wholly(*label)) << "+1 at " << label->getPositionX();
+            ++shown;
+        }
+    }
+    EXPECT_EQ(shown, 2);
+    stepFrames(60 * 3);
+    int resting = 0;
+    for (const Node* child : game->getChildren()) {
+        const auto* sprite = dynamic_cast<const Sprite*>(child);
+        // On the floor line, where the HUD's coin icon is not.
+        if (sprite != nullptr && child->getLocalZOrder() == 2 && child->getTag() == 0 && child->getPositionY() > 404
+            && child->getPositionY() < 404 + child->getContentSize().height) {
+            EXPECT_TRUE(wholly(*child)) << "resting at " << child->getPositionX();
+            ++resting;
+        }
+    }
+    // Two thrown coins and two extra balls come to rest at the bottom.
+    EXPECT_EQ(resting, 4);
 }
 
 } // namespace
