@@ -107,6 +107,10 @@ void GameScene::beginAim(Vec2 point)
 void GameScene::moveAim(Vec2 point)
 {
     if (canAimAt(point)) {
+        // From the launch point, as the start of a drag sets it: a drag whose
+        // start was refused (in the top band, or during the volley that moved
+        // the launch point) has no origin of its own.
+        m_aimOrigin = m_launchPoint;
         m_aimTouch = point;
         getAngle();
     }
