@@ -4,6 +4,7 @@
 #include "BoardText.h"
 #include "Brick.h"
 #include "Item.h"
+#include "MainScene.h"
 #include "PlayTestSupport.h"
 #include "SettingsKeys.h"
 #include "physics/PhysicsBody.h"
@@ -14,6 +15,8 @@
 #include "scene/Scene.h"
 #include "text/BitmapLabel.h"
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -109,19 +112,48 @@ TEST_F(ContactTest, ACoinIsTakenOnceByATenBallVolley)
 {
     GameScene* game = continueGame(boardOf({ { 621, 1200, 14, 0 } }), 10, 10);
     shoot(*game, 90);
-    stepFrames(120);
-    int gains = 0;
-    for (const Node* child : game->getChildren()) {
-        const auto* label = dynamic_cast<const BitmapLabel*>(child);
-        gains += label && label->getString() == "+1" ? 1 : 0;
+    // Every "+1" label made, frame by frame: kept alive here, so that none can take another's address.
+    std::vector<RefPtr<Node>> gains;
+    const auto gainsShown = [game, &gains] {
+        int shown = 0;
+        for (Node* child : game->getChildren()) {
+            if (const auto* label = dynamic_cast<const BitmapLabel*>(child); label && label->getString() == "+1") {
+                if (std::find(gains.begin(), gains.end(), child) == gains.end()) {
+                    gains.emplace_back(child);
+                }
+                ++shown;
+            }
+        }
+        return shown;
+    };
+    for (int frame = 0; frame < 120; ++frame) {
+        stepFrames(1);
+        gainsShown();
     }
-    EXPECT_EQ(gains, 0) << "the +1 label removes itself";
+    EXPECT_EQ(gains.size(), 1u) << "one +1 for the one coin";
+    EXPECT_EQ(gainsShown(), 0) << "the +1 label removes itself";
     finishTurn(*game);
     EXPECT_EQ(countGameLine("getItem - 4"), 1);
     // Stored with the board the turn ends in.
     stepFrames(40);
     EXPECT_EQ(store().getInt(keys::coinNum, 0), 1);
     EXPECT_EQ(game->getCoinLabel()->getString(), "1");
+}
+
+TEST_F(ContactTest, ACoinAfterACoinBonusShowsTheWholeBalanceAtOnce)
+{
+    GameScene* game = continueGame(boardOf({ { 621, 1200, 14, 0 } }));
+    // What the bonus offer pays for a watched video.
+    MainScene::setCoinNumberAdd(10);
+    stepFrames(12);
+    ASSERT_EQ(game->getCoinLabel()->getString(), "10");
+    shoot(*game, 90);
+    std::set<std::string> shown;
+    for (int frame = 0; frame < 120; ++frame) {
+        stepFrames(1);
+        shown.insert(game->getCoinLabel()->getString());
+    }
+    EXPECT_EQ(shown, (std::set<std::string> { "10", "11" }));
 }
 
 TEST_F(ContactTest, TwoFloorContactsOfOneBallCountOnce)
