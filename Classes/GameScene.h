@@ -276,11 +276,12 @@ private:
     void storeVolleyStart();
     /// A ball of the volley at the shoot position, with its body; owned by the frame's pool.
     [[nodiscard]] yb::Sprite* createBall(int tag);
-    /// Sets the ball's velocity to the ball speed at `degrees` (90 straight up).
+    /// Sets the ball's velocity to the ball speed at `degrees` (90 straight
+    /// up, −90 straight down).
     void setBallDirection(yb::Sprite& ball, int degrees) const;
 
     // Contacts.
-    void ballHitsBrick(yb::Node& ball, yb::Node& brick);
+    void ballHitsBrick(yb::Node& brick);
     /// A golden brick's coin, thrown from `from` (layer coordinates) to the floor.
     void throwCoin(yb::Vec2 from);
     void ballTakesPickup(yb::Node& ball, yb::Node& item);
@@ -292,8 +293,8 @@ private:
     /// Counts crossings between the side walls; drops a random bounce after the eighth.
     void preventStall(yb::Vec2 at, float ballWidth);
     void landBall(yb::Node& ball, yb::Vec2 launchPoint);
-    /// A ball that has neither broken a brick nor landed for a long time gets
-    /// a random-bounce pickup where it is.
+    /// A ball in flight for a long time is turned towards the floor at random
+    /// whenever it rises, and one close to level for a long time is turned so too.
     void watchForStalledBalls(float dt);
     void endTurn();
     void removeUsedItems();
@@ -301,7 +302,6 @@ private:
     /// Each effect flies to the launch point with the recovery sound and goes.
     void recallEffects(std::vector<yb::RefPtr<yb::Sprite>>& effects);
     [[nodiscard]] yb::Vec2 boardToLayer(yb::Vec2 onBoard) const;
-    [[nodiscard]] yb::Vec2 layerToBoard(yb::Vec2 onLayer) const;
     /// `x` moved, if need be, so that something `width` wide centred there is wholly on the screen.
     [[nodiscard]] float onScreenX(float x, float width) const;
 
@@ -334,8 +334,12 @@ private:
     yb::Size m_visibleSize;
     struct FlyingBall {
         yb::RefPtr<yb::Sprite> sprite;
-        /// Seconds of game time since it left or last broke a brick.
-        float sinceProgress = 0;
+        /// Seconds of game time since it left.
+        float seconds = 0;
+        /// Seconds of game time it has flown close to level.
+        float shallowFor = 0;
+        /// The flight's seconds when it was last turned towards the floor.
+        float turnedAt = 0;
     };
     std::vector<FlyingBall> m_ballsInFlight;
     std::vector<yb::RefPtr<yb::Sprite>> m_ballEffects;

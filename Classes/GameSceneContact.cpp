@@ -28,11 +28,23 @@ constexpr int stallCrossings = 7;
 /// Wall contacts this close in height and this close to mirror images count as a crossing.
 constexpr float crossingHeight = 50;
 constexpr float crossingMirror = 20;
-/// A ball that has neither broken a brick nor landed for this many seconds
-/// of game time gets a random bounce. Its brick hits do not count: a ball
-/// can zig-zag between two rows for an hour, hitting a strong brick now and
-/// then. A flat shot over an empty board comes down within 18 s.
-constexpr float stallSeconds = 20;
+/// A ball that has flown this many seconds of game time without landing is
+/// turned towards the floor at random whenever it rises, at most once in
+/// this many seconds: it comes down in short hops. Breaking bricks does not
+/// hold that off: a ball can zig-zag between two rows for an hour, or bounce
+/// above a dense board for minutes, breaking one now and then. A flat shot
+/// over an empty board comes down within 18 s.
+constexpr float longFlightSeconds = 20;
+constexpr float hopSeconds = 0.25f;
+/// One that has flown this close to level for this long is turned so too: bounces off the
+/// walls, the ceiling and the bricks keep its slope, so such a ball crosses
+/// to and fro for ever, too high above the bricks for the side-wall rule.
+constexpr float shallowDegrees = 10;
+constexpr float shallowSeconds = 10;
+/// It leaves at 30 … 150 degrees below level, so that one coming off the
+/// bricks below again and again hops along them to a gap.
+constexpr std::uint32_t lowestStallTurn = 30;
+constexpr std::uint32_t stallTurns = 121;
 /// Balls fly back to the launch point in this time.
 constexpr float recallTime = 0.2f;
 constexpr const char* recallSound = "music/recoveryball.mp3";
@@ -62,7 +74,7 @@ bool GameScene::onContactBegin(yb::PhysicsContact& contact)
     const int lowTag = low.getTag();
     const int highTag = high.getTag();
     if (isBall(lowTag) && highTag >= firstBrickTag && highTag <= lastBrickTag) {
-        ballHitsBrick(low, high);
+        ballHitsBrick(high);
     } else if (isBall(lowTag) && highTag >= firstItemTag) {
         ballTakesPickup(low, high);
     } else if (lowTag == wallTag && highTag <= lastBallTag) {
@@ -74,7 +86,7 @@ bool GameScene::onContactBegin(yb::PhysicsContact& contact)
     return true;
 }
 
-void GameScene::ballHitsBrick(yb::Node& ball, yb::Node& node)
+void GameScene::ballHitsBrick(yb::Node& node)
 {
     auto* brick = dynamic_cast<Brick*>(&node);
     if (brick == nullptr) {
@@ -87,13 +99,6 @@ void GameScene::ballHitsBrick(yb::Node& ball, yb::Node& node)
     m_sideBounceCount = 0;
     brick->SetDopingCount(m_dopingCount);
     brick->disCount(m_stage, 1);
-    if (brick->getCount() == 0) {
-        for (FlyingBall& flying : m_ballsInFlight) {
-            if (flying.sprite.get() == &ball) {
-                flying.sinceProgress = 0;
-            }
-        }
-    }
 }
 
 void GameScene::throwCoin(Vec2 from)
@@ -258,16 +263,28 @@ void GameScene::landBall(yb::Node& ball, Vec2 launchPoint)
 
 void GameScene::watchForStalledBalls(float dt)
 {
+    const float shallowSpeed = static_cast<float>(m_ballSpeed) * std::sin(shallowDegrees * 3.14159265f / 180);
     for (FlyingBall& flying : m_ballsInFlight) {
-        flying.sinceProgress += dt;
         const yb::PhysicsBody* body = flying.sprite->getPhysicsBody();
-        if (flying.sinceProgress < stallSeconds || body == nullptr || body->getWorld() == nullptr) {
+        if (body == nullptr) {
             continue;
         }
-        // In its way, as the side-wall rule puts one; it turns the ball at
-        // random as it passes through, and stays for the rest of the volley.
-        addPickup("ui/item_3.png", Item::typeRandomBounce, layerToBoard(body->getPosition()));
-        flying.sinceProgress = 0;
+        flying.seconds += dt;
+        flying.shallowFor = std::abs(body->getVelocity().y) < shallowSpeed ? flying.shallowFor + dt : 0;
+        const bool hops = flying.seconds >= longFlightSeconds && body->getVelocity().y > 0
+            && flying.seconds - flying.turnedAt >= hopSeconds;
+        if (!hops && flying.shallowFor < shallowSeconds) {
+            continue;
+        }
+        // Towards the floor: a random bounce upwards, like the pickup's,
+        // cannot bring down a ball that keeps crossing random-bounce pickups,
+        // which turn it upwards again (a volley of 167 s over an almost
+        // empty board), and one that only changes its slope now and then
+        // leaves a ball above a dense board bouncing there for minutes.
+        const auto degrees = static_cast<int>(lowestStallTurn + RandomSource::drawMod(stallTurns));
+        setBallDirection(*flying.sprite, -degrees);
+        flying.shallowFor = 0;
+        flying.turnedAt = flying.seconds;
     }
 }
 
@@ -331,11 +348,6 @@ void GameScene::recallEffects(std::vector<yb::RefPtr<yb::Sprite>>& effects)
 Vec2 GameScene::boardToLayer(Vec2 onBoard) const
 {
     return Vec2(onBoard.x + (m_visibleSize.width - playfieldWidth) / 2, onBoard.y);
-}
-
-Vec2 GameScene::layerToBoard(Vec2 onLayer) const
-{
-    return Vec2(onLayer.x - (m_visibleSize.width - playfieldWidth) / 2, onLayer.y);
 }
 
 float GameScene::onScreenX(float x, float width) const

@@ -255,36 +255,79 @@ TEST_F(ContactTest, EightSideWallCrossingsDropARandomBounceAndABrickHitResetsThe
     EXPECT_EQ(bounce->getPosition(), Vec2(621, 1000));
 }
 
-TEST_F(ContactTest, ABallThatBreaksNothingForTwentySecondsGetsARandomBounceWhereItIs)
+struct StallCase {
+    const char* name;
+    std::vector<BoardText::Record> board;
+    Vec2 start;
+    Vec2 velocity;
+    /// Seconds of game time after which the ball is turned.
+    int seconds;
+};
+
+class StallTest : public ContactTest, public ::testing::WithParamInterface<StallCase> { };
+
+TEST_P(StallTest, AStuckBallIsTurnedTowardsTheFloorAndComesDown)
 {
-    // Two strong bricks with a ball going to and fro between them, level.
-    GameScene* game = continueGame(boardOf({ { 445, 1200, 4, 1000 }, { 796, 1200, 4, 1000 } }));
+    GameScene* game = continueGame(boardOf(GetParam().board));
     shoot(*game, 90);
     Node* ball = game->getChildByTag(1);
     ASSERT_NE(ball, nullptr);
-    holdBall(*ball, Vec2(621, 1200));
-    ball->getPhysicsBody()->setVelocity(Vec2(350, 0));
-    const auto bounces = [game] {
-        int count = 0;
-        for (const Node* child : game->getBoard()->getChildren()) {
-            const auto* item = dynamic_cast<const Item*>(child);
-            count += item != nullptr && item->getType() == Item::typeRandomBounce ? 1 : 0;
-        }
-        return count;
-    };
-    stepFrames(60 * 19);
-    EXPECT_EQ(bounces(), 0);
-    EXPECT_GT(countSound(sounds(), "music/break.wav"), 50) << "it hits the bricks all along";
-
-    scriptDraws({ 60 });
+    holdBall(*ball, GetParam().start);
+    ball->getPhysicsBody()->setVelocity(GetParam().velocity);
+    // 60 + 0: 60 degrees below level, to the left.
+    scriptDraws({ 0 });
+    stepFrames(60 * GetParam().seconds - 40);
+    EXPECT_EQ(drawsLeft(), 1u) << "not turned yet";
+    EXPECT_GT(countSound(sounds(), "music/break.wav"), 20) << "it hits the bricks all along";
     stepFrames(60);
-    ASSERT_EQ(bounces(), 1);
-    EXPECT_EQ(countGameLine("getItem - 3"), 1) << "it passes through at once";
-    const Vec2 velocity = ball->getPhysicsBody()->getVelocity();
-    EXPECT_GT(velocity.y, 0) << "turned off the level";
+    EXPECT_EQ(drawsLeft(), 0u) << "turned";
     scriptBlankRow(*game);
-    stepUntilReady(*game);
+    const int frames = stepUntilReady(*game, 60 * 20);
     EXPECT_TRUE(game->isReady());
+    EXPECT_LT(frames, 60 * 10) << "down within seconds";
+}
+
+INSTANTIATE_TEST_SUITE_P(Stalls, StallTest,
+    ::testing::Values(
+        // Level between two strong bricks: flat for 10 s.
+        StallCase { "LevelBetweenTwoBricks", { { 445, 1200, 4, 1000 }, { 796, 1200, 4, 1000 } }, Vec2(621, 1200),
+            Vec2(350, 0), 10 },
+        // Up and down between two strong bricks: in flight for 20 s.
+        StallCase { "UpAndDownBetweenTwoBricks", { { 621, 1500, 4, 1000 }, { 621, 1000, 4, 1000 } }, Vec2(621, 1250),
+            Vec2(0, 350), 20 }),
+    [](const ::testing::TestParamInfo<StallCase>& param) { return std::string(param.param.name); });
+
+TEST_F(ContactTest, AfterTwentySecondsInFlightABallHopsDown)
+{
+    // Two full rows of strong bricks two rows apart, the ball between them.
+    std::vector<BoardText::Record> rows;
+    for (int column = 0; column < GameScene::columns; ++column) {
+        const int x = static_cast<int>(94.5f + 175.5f * static_cast<float>(column));
+        rows.push_back({ x, 1200, 4, 1000 });
+        rows.push_back({ x, 1551, 4, 1000 });
+    }
+    GameScene* game = continueGame(boardOf(rows));
+    shoot(*game, 90);
+    Node* ball = game->getChildByTag(1);
+    ASSERT_NE(ball, nullptr);
+    holdBall(*ball, Vec2(621, 1375));
+    ball->getPhysicsBody()->setVelocity(Vec2(0, 350));
+    float highest = 0;
+    for (int frame = 0; frame < 60 * 19; ++frame) {
+        stepFrames(1);
+        highest = std::max(highest, ball->getPositionY());
+    }
+    EXPECT_GT(highest, 1440) << "up to the upper row until then";
+
+    // Each time it comes off the lower row it is turned down again, at most four times a second.
+    for (int turn = 0; turn < 20; ++turn) {
+        scriptDraws({ static_cast<std::uint32_t>(turn * 6) });
+    }
+    stepFrames(60);
+    const std::size_t left = drawsLeft();
+    stepFrames(60 * 4);
+    EXPECT_GE(left - drawsLeft(), 4u) << "turned again and again";
+    EXPECT_LE(left - drawsLeft(), 16u) << "four times a second at most";
 }
 
 TEST_F(ContactTest, CeilingHitsInTheMiddleAreNoCrossings)
