@@ -18,9 +18,11 @@ namespace {
 constexpr int pickupKinds = 10;
 constexpr int coinKind = pickupKinds + Item::typeCoin;
 /// A board from play holds at most seven rows of seven cells and the odd
-/// random bounce; a stored one beyond this many records did not come from
-/// play, and building it all would hold up the start for seconds.
+/// random bounce, under 2 KiB of text; a stored one beyond either of these
+/// did not come from play, and reading or building it all would hold up the
+/// start for seconds (minutes under the sanitizers).
 constexpr std::size_t mostRecords = 500;
+constexpr std::size_t mostTextBytes = 64 * 1024;
 
 } // namespace
 
@@ -96,6 +98,10 @@ void GameScene::GetBricksFromDB()
 {
     const std::string text = yb::SettingsStore::current().getText(keys::brickData, "");
     if (text.empty()) {
+        return;
+    }
+    if (text.size() > mostTextBytes) {
+        yb::log("GetBricksFromDB: a board text of %zu bytes is not restored", text.size());
         return;
     }
     yb::log("%s", text.c_str());

@@ -64,18 +64,32 @@ INSTANTIATE_TEST_SUITE_P(Values, StoredRangeTest,
         StoredCase { "NoSuchSkin", { { keys::selectedSkin, 999 } }, 5, 2, false }),
     [](const ::testing::TestParamInfo<StoredCase>& param) { return std::string(param.param.name); });
 
-TEST_F(PlayTest, ABoardOfTwoHundredThousandRecordsRestoresWhatAGameCanHold)
+struct LargeBoardCase {
+    const char* name;
+    int records;
+    std::size_t restored;
+    const char* logged;
+};
+
+class LargeBoardTest : public PlayTest, public ::testing::WithParamInterface<LargeBoardCase> { };
+
+TEST_P(LargeBoardTest, ABoardLargerThanAGameCanHoldIsCutOrDropped)
 {
     std::vector<BoardText::Record> records;
-    for (int i = 0; i < 200'000; ++i) {
+    for (int i = 0; i < GetParam().records; ++i) {
         records.push_back({ 94 + 175 * (i % 7), 700 + i % 1000, 4, 5 });
     }
     GameScene* game = continueGame(BoardText::format(records));
     ASSERT_NE(game, nullptr);
-    EXPECT_EQ(game->getBoard()->getChildrenCount(), 500u);
-    EXPECT_EQ(countLogContaining("200000 records, the first 500 restored"), 1);
+    EXPECT_EQ(game->getBoard()->getChildrenCount(), GetParam().restored);
+    EXPECT_EQ(countLogContaining(GetParam().logged), 1);
     EXPECT_TRUE(game->isReady());
 }
+
+INSTANTIATE_TEST_SUITE_P(Boards, LargeBoardTest,
+    ::testing::Values(LargeBoardCase { "TwoThousandRecords", 2000, 500, "2000 records, the first 500 restored" },
+        LargeBoardCase { "TwoHundredThousandRecords", 200'000, 0, "a board text of 2940010 bytes is not restored" }),
+    [](const ::testing::TestParamInfo<LargeBoardCase>& param) { return std::string(param.param.name); });
 
 } // namespace
 } // namespace yb::test
