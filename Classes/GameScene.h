@@ -7,6 +7,7 @@
 #include "text/TextAlignment.h"
 
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -294,8 +295,11 @@ private:
     void preventStall(yb::Vec2 at, float ballWidth);
     void landBall(yb::Node& ball, yb::Vec2 launchPoint);
     /// A ball in flight for a long time is turned towards the floor at random
-    /// whenever it rises, and one close to level for a long time is turned so too.
+    /// whenever it rises, and one close to level for a long time is turned so
+    /// too; one that comes no lower so is turned upwards once.
     void watchForStalledBalls(float dt);
+    /// A stalled ball's turn: 30 … 150 degrees off level, at random.
+    [[nodiscard]] static int stallTurn();
     void endTurn();
     void removeUsedItems();
     void showNewBalls();
@@ -338,8 +342,14 @@ private:
         float seconds = 0;
         /// Seconds of game time it has flown close to level.
         float shallowFor = 0;
-        /// The flight's seconds when it was last turned towards the floor.
+        /// The flight's seconds when it was last turned.
         float turnedAt = 0;
+        /// The lowest it has come since its long flight began, and the
+        /// flight's seconds then.
+        float lowestY = std::numeric_limits<float>::max();
+        float lowestAt = 0;
+        /// Until these seconds of its flight it is left to rise.
+        float risesUntil = 0;
     };
     std::vector<FlyingBall> m_ballsInFlight;
     std::vector<yb::RefPtr<yb::Sprite>> m_ballEffects;
