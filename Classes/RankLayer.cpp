@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <memory>
 
 namespace actions = yb::actions;
 using yb::Vec2;
@@ -221,8 +222,7 @@ void RankLayer::requestList(yb::Sprite& panel, bool friends)
         actions::repeatForever(actions::sequence({ actions::rotateTo(1, 180), actions::rotateTo(1, 360) })));
 
     // The panel and its spinner stay in the dialog's tree for as long as it lives.
-    auto show = [this, alive = weakHandle(), panel = &panel, spinner, friends](
-                    const std::string& answer) {
+    auto show = [this, alive = weakHandle(), panel = &panel, spinner, friends](const std::string& answer) {
         if (!s_onStage || !stands(alive, this)) {
             return;
         }
@@ -365,17 +365,16 @@ bool RankLayer::showGlobalScrollview(const std::string& answer)
 void RankLayer::requestAvatar(yb::Sprite& panel, yb::Sprite& row, const std::string& userId)
 {
     // Rows and panels stay in the dialog's tree for as long as it lives.
-    SDKManager::FBRealPic(
-        userId, [this, alive = weakHandle(), panel = &panel, row = &row, userId](yb::Sprite* avatar) {
-            yb::log("get pic url!");
-            if (avatar == nullptr || !s_onStage || !stands(alive, this)) {
-                return;
-            }
-            RankRowBuilder::placeRowAvatar(*row, *avatar);
-            if (!userId.empty() && userId == SDKManager::MyFBData->getUserID()) {
-                RankRowBuilder::placeOwnAvatar(*panel, *avatar);
-            }
-        });
+    SDKManager::FBRealPic(userId, [this, alive = weakHandle(), panel = &panel, row = &row, userId](yb::Sprite* avatar) {
+        yb::log("get pic url!");
+        if (avatar == nullptr || !s_onStage || !stands(alive, this)) {
+            return;
+        }
+        RankRowBuilder::placeRowAvatar(*row, *avatar);
+        if (!userId.empty() && userId == SDKManager::MyFBData->getUserID()) {
+            RankRowBuilder::placeOwnAvatar(*panel, *avatar);
+        }
+    });
 }
 
 void RankLayer::addInviteButton(yb::Sprite& row)

@@ -36,7 +36,7 @@ private:
 class Lifetime {
 public:
     Lifetime() = default;
-    Lifetime(const Lifetime&) {}
+    Lifetime(const Lifetime&) { }
     Lifetime& operator=(const Lifetime&) { return *this; }
     ~Lifetime() = default;
 

@@ -46,15 +46,13 @@ TEST_P(JsonTypeTest, EachGetterReadsOnlyItsOwnType)
 
 INSTANTIATE_TEST_SUITE_P(Values, JsonTypeTest,
     ::testing::Values(TypeCase { "Object", R"({"w":1})", true, false, 0, {}, {} },
-        TypeCase { "Array", "[1,2]", false, true, 2, {}, {} },
-        TypeCase { "EmptyArray", "[]", false, true, 0, {}, {} },
+        TypeCase { "Array", "[1,2]", false, true, 2, {}, {} }, TypeCase { "EmptyArray", "[]", false, true, 0, {}, {} },
         TypeCase { "Text", R"("7")", false, false, 0, "7", {} },
         TypeCase { "TextWithAZero", R"("a\u0000b")", false, false, 0, std::string("a\0b", 3), {} },
         TypeCase { "Integer", "-2147483648", false, false, 0, {}, -2147483648 },
         TypeCase { "IntegerBeyond32Bits", "2147483648", false, false, 0, {}, {} },
         TypeCase { "Fraction", "1.0", false, false, 0, {}, {} },
-        TypeCase { "Exponent", "1e2", false, false, 0, {}, {} },
-        TypeCase { "True", "true", false, false, 0, {}, {} },
+        TypeCase { "Exponent", "1e2", false, false, 0, {}, {} }, TypeCase { "True", "true", false, false, 0, {}, {} },
         TypeCase { "Null", "null", false, false, 0, {}, {} }),
     [](const ::testing::TestParamInfo<TypeCase>& test) { return std::string(test.param.name); });
 

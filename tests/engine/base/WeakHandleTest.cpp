@@ -1,5 +1,5 @@
-#include "base/Ref.h"
 #include "base/WeakHandle.h"
+#include "base/Ref.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +66,7 @@ std::string madeName(const ::testing::TestParamInfo<Made>& test)
     return names[static_cast<int>(test.param)];
 }
 
-class MadeFromAnotherTest : public ::testing::TestWithParam<Made> {};
+class MadeFromAnotherTest : public ::testing::TestWithParam<Made> { };
 
 TEST_P(MadeFromAnotherTest, EachObjectsHandlesSpeakForItAlone)
 {
@@ -84,8 +84,7 @@ TEST_P(MadeFromAnotherTest, EachObjectsHandlesSpeakForItAlone)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, MadeFromAnotherTest,
-    ::testing::Values(Made::CopyConstructed, Made::MoveConstructed, Made::CopyAssigned, Made::MoveAssigned),
-    madeName);
+    ::testing::Values(Made::CopyConstructed, Made::MoveConstructed, Made::CopyAssigned, Made::MoveAssigned), madeName);
 
 /// A reference-counted object, deleted by its last release.
 class Counted : public Ref {

@@ -60,8 +60,8 @@ TEST_F(SqliteTest, BindsStepsAndReadsBackEveryByte)
 TEST_F(SqliteTest, ChangesCountsTheRowsOfTheLastWrite)
 {
     SqliteStatement update;
-    ASSERT_EQ(m_connection.prepare("UPDATE t SET n = n + 1 WHERE n >= ?1", update, SqliteConnection::Reuse::Once),
-        SQLITE_OK);
+    ASSERT_EQ(
+        m_connection.prepare("UPDATE t SET n = n + 1 WHERE n >= ?1", update, SqliteConnection::Reuse::Once), SQLITE_OK);
     ASSERT_EQ(update.bindInt(1, 0), SQLITE_OK);
     ASSERT_EQ(update.step(), SQLITE_DONE);
     EXPECT_EQ(m_connection.changes(), 2);
