@@ -27,7 +27,7 @@ constexpr float minimumExtent = 1e-3f;
 /// the software renderer.
 BlendMode effectiveBlend(const Texture& texture, Color4B tint, BlendMode blend)
 {
-    if (blend == BlendMode::Alpha && tint.a == 255 && texture.image().isOpaque()) {
+    if (blend == BlendMode::Alpha && tint.a == 255 && texture.isOpaque()) {
         return BlendMode::Opaque;
     }
     return blend;
@@ -183,7 +183,7 @@ bool Renderer::copyStoredRect(const TextureQuad& quad, SDL_Texture* device, cons
             return true;
         }
         SDL_Texture* baked =
-            m_baked ? m_baked->find(m_renderer, *quad.texture, source, static_cast<int>(target.w),
+            m_baked ? m_baked->find(m_renderer, *quad.texture, device, source, static_cast<int>(target.w),
                                     static_cast<int>(target.h), quad.tint, blend, m_stats.textureStateChanges)
                     : nullptr;
         if (baked) {
@@ -356,20 +356,34 @@ SDL_Texture* Renderer::deviceTexture(Texture& texture)
     if (texture.m_device && texture.m_owner == this) {
         return texture.m_device;
     }
+    const Image* image = texture.pixelsInMemory();
+    if (!image) {
+        // A picture that cannot be decoded draws nothing; the decoder said why.
+        return nullptr;
+    }
     texture.dropDeviceTexture();
-    SDL_Texture* device = SDL_CreateTextureFromSurface(m_renderer, texture.m_image.surface());
-    if (!device) {
+    // The software renderer's textures are plain memory that a lock reads
+    // back, so they may hold the only copy of the pixels.
+    const bool readable = m_baked != nullptr;
+    SDL_Texture* device =
+        SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888,
+                          readable ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, texture.pixelsWide(),
+                          texture.pixelsHigh());
+    if (!device || SDL_UpdateTexture(device, nullptr, image->pixels(), static_cast<int>(image->pitch())) != 0) {
         logTagged("render", "cannot make a %dx%d texture: %s", texture.pixelsWide(), texture.pixelsHigh(),
                   SDL_GetError());
+        if (device) {
+            SDL_DestroyTexture(device);
+        }
         return nullptr;
     }
     SDL_SetTextureBlendMode(device, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureColorMod(device, 255, 255, 255);
-    SDL_SetTextureAlphaMod(device, 255);
     texture.m_device = device;
     texture.m_owner = this;
+    texture.m_deviceReadable = readable;
     texture.m_deviceTint = Color4B();
     texture.m_deviceBlend = BlendMode::Alpha;
+    texture.releasePixels();
     m_textures.insert(&texture);
     return device;
 }

@@ -139,7 +139,11 @@ TEST_F(ImageTest, BytesReplaceTheirKeyAndPurgeSparesTexturesInUse)
     cache.purge();
     EXPECT_EQ(cache.find("icon"), nullptr);
     EXPECT_EQ(held->pixelsWide(), 2);
-    EXPECT_TRUE(colorNear(held->image().pixel(1, 1), red, 0));
+    OffscreenCanvas canvas(2, 2);
+    canvas.begin();
+    canvas.renderer().drawTexture(*held, Rect(0, 0, 2, 2), Size(2, 2), Affine::identity(), white);
+    canvas.end();
+    EXPECT_TRUE(colorNear(canvas.pixel(1, 1), red, 0));
 }
 
 } // namespace
