@@ -53,7 +53,9 @@ void GameApp::willEnterForeground()
 void GameApp::loadAtlases()
 {
     yb::SpriteFrameCache& frames = yb::SpriteFrameCache::instance();
-    // Each logs its own failure; the screens then show empty pictures.
+    // Each logs its own failure; the screens then show empty pictures. Only
+    // the pages' headers are read here: a page is decoded when first drawn.
+    static_cast<void>(frames.addSpriteFramesWithFile("ui/menu.plist"));
     static_cast<void>(frames.addSpriteFramesWithFile("ui/rank.plist"));
     static_cast<void>(frames.addSpriteFramesWithFile("ui/coinshop.plist"));
 }

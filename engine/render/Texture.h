@@ -52,6 +52,8 @@ public:
     [[nodiscard]] bool decode();
     /// Every pixel is opaque. Known once decoded; false before.
     [[nodiscard]] bool isOpaque() const { return m_opaque; }
+    /// The pixels were decoded: they are in memory or on a device.
+    [[nodiscard]] bool isDecoded() const { return m_image || m_device; }
     /// The decoded pixels are held in memory: before the first draw, or
     /// beside a device texture that cannot be read back.
     [[nodiscard]] bool holdsPixelsInMemory() const { return m_image.has_value(); }
