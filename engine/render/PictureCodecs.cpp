@@ -79,41 +79,105 @@ std::optional<PictureHeader> readJpegHeader(std::span<const std::uint8_t> bytes)
     return std::nullopt;
 }
 
-// ARGB8888 as bytes in memory order.
+// ARGB8888 as bytes in memory order: B, G, R, A on a little-endian machine.
 #if SDL_BYTEORDER == SDL_LIL_ENDIAN
-constexpr png_uint_32 pngEngineFormat = PNG_FORMAT_BGRA;
+constexpr bool alphaLast = true;
 constexpr J_COLOR_SPACE jpegEngineFormat = JCS_EXT_BGRA;
 #else
-constexpr png_uint_32 pngEngineFormat = PNG_FORMAT_ARGB;
+constexpr bool alphaLast = false;
 constexpr J_COLOR_SPACE jpegEngineFormat = JCS_EXT_ARGB;
 #endif
 
+/// Where libpng reads from, and the message of its fault.
+struct PngSource {
+    std::span<const std::uint8_t> bytes;
+    std::size_t at = 0;
+    std::string error;
+};
+
+void readPngBytes(png_structp png, png_bytep out, std::size_t count)
+{
+    auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
+    if (count > source->bytes.size() - source->at) {
+        png_error(png, "the picture ends early");
+    }
+    std::memcpy(out, source->bytes.data() + source->at, count);
+    source->at += count;
+}
+
+void leavePng(png_structp png, png_const_charp message)
+{
+    static_cast<PngSource*>(png_get_error_ptr(png))->error = message;
+    png_longjmp(png, 1);
+}
+
+void ignorePngWarning(png_structp, png_const_charp)
+{
+}
+
+/// Whatever the stored form (palette, grey, 16 bits, transparent colour,
+/// interlaced), libpng hands over 8-bit rows in the engine's byte order.
+/// Returns whether the picture carries alpha.
+bool convertPngToEngineRows(png_structp png, png_infop info)
+{
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    const bool alpha
+        = (png_get_color_type(png, info) & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    if (!alpha) {
+        png_set_filler(png, 0xff, alphaLast ? PNG_FILLER_AFTER : PNG_FILLER_BEFORE);
+    }
+    if (alphaLast) {
+        png_set_bgr(png);
+    } else {
+        png_set_swap_alpha(png);
+    }
+    png_read_update_info(png, info);
+    return alpha;
+}
+
+/// Only trivially destructible objects live here: libpng leaves by longjmp.
+bool decodePngRows(png_structp png, png_infop info, const PictureHeader& header, PixelTarget target, bool& alpha)
+{
+    if (setjmp(png_jmpbuf(png)) != 0) {
+        return false;
+    }
+    // zlib's own checks find a broken stream; its running checksum over
+    // every byte would only cost time.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+    png_read_info(png, info);
+    if (png_get_image_width(png, info) != header.width || png_get_image_height(png, info) != header.height) {
+        png_error(png, "decoded size differs from its header");
+    }
+    const int passes = png_set_interlace_handling(png);
+    alpha = convertPngToEngineRows(png, info);
+    for (int pass = 0; pass < passes; ++pass) {
+        for (std::uint32_t y = 0; y < header.height; ++y) {
+            png_read_row(png, target.pixels + static_cast<std::size_t>(y) * target.pitch, nullptr);
+        }
+    }
+    png_read_end(png, nullptr);
+    return true;
+}
+
 DecodeResult decodePng(std::span<const std::uint8_t> bytes, const PictureHeader& header, PixelTarget target)
 {
-    png_image image {};
-    image.version = PNG_IMAGE_VERSION;
+    PngSource source { bytes, 0, {} };
     DecodeResult result;
-    if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) == 0) {
-        result.error = image.message;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &source, leavePng, ignorePngWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        result.error = "out of memory";
         return result;
     }
-    if (image.width != header.width || image.height != header.height) {
-        png_image_free(&image);
-        result.error = "decoded size differs from its header";
-        return result;
-    }
-    result.mayHaveAlpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
-    // 16-bit pictures without colour-space chunks are taken as sRGB, like the
-    // 8-bit ones, instead of as linear light.
-    image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
-    image.format = pngEngineFormat;
-    // For 8-bit output the row stride counts bytes.
-    result.ok
-        = png_image_finish_read(&image, nullptr, target.pixels, static_cast<png_int_32>(target.pitch), nullptr) != 0;
+    png_set_read_fn(png, &source, readPngBytes);
+    result.ok = decodePngRows(png, info, header, target, result.mayHaveAlpha);
+    png_destroy_read_struct(&png, &info, nullptr);
     if (!result.ok) {
-        result.error = image.message;
+        result.error = source.error;
     }
-    png_image_free(&image);
     return result;
 }
 
