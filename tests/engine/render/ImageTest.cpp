@@ -82,7 +82,8 @@ std::vector<std::uint8_t> pngBytesIn(const PngLayout& layout)
     png_write_info(png, info);
     const int channels = png_get_channels(png, info);
     const int sampleBytes = layout.bitDepth == 16 ? 2 : 1;
-    std::vector<std::vector<png_byte>> rows(3, std::vector<png_byte>(static_cast<std::size_t>(5 * channels * sampleBytes)));
+    const auto rowBytes = static_cast<std::size_t>(5 * channels * sampleBytes);
+    std::vector<std::vector<png_byte>> rows(3, std::vector<png_byte>(rowBytes));
     for (int y = 0; y < 3; ++y) {
         for (int x = 0; x < 5; ++x) {
             // Levels 0..14 a step of 17 apart; the last column is level 15 or transparent.
@@ -90,7 +91,8 @@ std::vector<std::uint8_t> pngBytesIn(const PngLayout& layout)
             for (int c = 0; c < channels; ++c) {
                 const bool alphaChannel = (layout.colorType & PNG_COLOR_MASK_ALPHA) != 0 && c == channels - 1;
                 const int value = palette ? level : alphaChannel ? (x == 4 ? 0 : 255) : level * 17;
-                png_byte* sample = &rows[static_cast<std::size_t>(y)][static_cast<std::size_t>((x * channels + c) * sampleBytes)];
+                const auto offset = static_cast<std::size_t>((x * channels + c) * sampleBytes);
+                png_byte* sample = &rows[static_cast<std::size_t>(y)][offset];
                 sample[0] = static_cast<png_byte>(value);
                 if (sampleBytes == 2) {
                     sample[1] = static_cast<png_byte>(value);
