@@ -2,6 +2,7 @@
 
 #include "LFStrings.h"
 #include "MainScene.h"
+#include "PicturePreload.h"
 #include "RandomSource.h"
 #include "files/FileLookup.h"
 #include "platform/RuntimeConfig.h"
@@ -36,7 +37,11 @@ bool GameApp::didFinishLaunching()
     // A seeded run replays the same rows.
     RandomSource::useSeed(yb::RuntimeConfig::current().seed);
     loadAtlases();
+    // No frame waits for a decode: the menu's page decodes in the background
+    // while the menu is built, and what a game shows after the first frame.
+    PicturePreload::startForMenu();
     director.runWithScene(MainScene::createScene());
+    PicturePreload::startAfterFirstFrame();
     return true;
 }
 

@@ -1,8 +1,14 @@
 #include "render/PictureJob.h"
 
+#include <atomic>
 #include <utility>
 
 namespace yb {
+namespace {
+
+std::atomic<std::uint64_t> g_decodesByTakers { 0 };
+
+} // namespace
 
 PictureJob::PictureJob(std::vector<std::uint8_t> bytes, std::string name)
     : m_bytes(std::move(bytes))
@@ -45,6 +51,7 @@ std::optional<Image> PictureJob::take()
         // The decoder has not started on it: quicker to decode here than to wait.
         m_state = State::Decoding;
         lock.unlock();
+        ++g_decodesByTakers;
         std::optional<Image> image = decode();
         lock.lock();
         m_state = State::Idle;
@@ -53,6 +60,11 @@ std::optional<Image> PictureJob::take()
     m_decoded.wait(lock, [this] { return m_state != State::Decoding; });
     m_state = State::Idle;
     return std::exchange(m_result, std::nullopt);
+}
+
+std::uint64_t PictureJob::decodesByTakers()
+{
+    return g_decodesByTakers;
 }
 
 std::optional<Image> PictureJob::decode() const

@@ -36,6 +36,9 @@ public:
     /// successful one decodes again.
     [[nodiscard]] std::optional<Image> take();
     [[nodiscard]] const std::string& name() const { return m_name; }
+    /// How many pictures take() has decoded itself so far, in the whole
+    /// process: the decodes that a frame waited for.
+    [[nodiscard]] static std::uint64_t decodesByTakers();
 
 private:
     enum class State { Idle, Queued, Decoding, Decoded };
