@@ -1,16 +1,20 @@
 // A whole seeded game as a player sees it: the headless engine draws every
 // frame at 1080 x 1920 through the offscreen software renderer, from the
-// main menu through the tap on its play button to a bot's turns (PlayBot).
+// app's start (the runner's GameApp) on the main menu, which a player looks
+// at for a second while the background decoder catches up, through the tap
+// on its play button to a bot's turns (PlayBot).
 // Reports the cost of the first menu frame and of the frame that builds the
 // game, the game frames' median, 99th percentile and worst (with their
 // turns), memory after turn 50 and after the last turn, and the most balls
 // that were in flight at once.
+#include "GameApp.h"
 #include "GameScene.h"
-#include "MainScene.h"
 #include "PlayBot.h"
 #include "base/Log.h"
 #include "events/EventDispatcher.h"
 #include "platform/HeadlessView.h"
+#include "platform/RuntimeConfig.h"
+#include "render/PictureDecoder.h"
 #include "scene/Director.h"
 
 #include <algorithm>
@@ -37,6 +41,9 @@ struct Options {
     /// How many of the worst game frames to list.
     int worstListed = 8;
     std::filesystem::path res;
+    /// Where the settings store lives (a fresh directory is made in it): its
+    /// durable flushes cost what this disk's syncs cost.
+    std::filesystem::path dataParent = std::filesystem::temp_directory_path();
 };
 
 bool readSize(const std::string& text, Options& options)
@@ -67,6 +74,8 @@ bool readOptions(int argc, char** argv, Options& options)
             options.menuFrames = std::atoi(value.c_str());
         } else if (name == "--res") {
             options.res = value;
+        } else if (name == "--data-in") {
+            options.dataParent = value;
         } else {
             return false;
         }
@@ -171,22 +180,32 @@ void tapPlay()
 
 int playGame(const Options& options)
 {
-    yb::Director& director = yb::Director::instance();
-    director.setView(yb::HeadlessView::create(options.width, options.height));
-    director.setDesignResolution(yb::Size(1242, 2208));
-    director.runWithScene(MainScene::createScene());
+    yb::RuntimeConfig config;
+    config.seed = options.seed;
+    config.headless = true;
+    yb::RuntimeConfig::set(config);
+    yb::Director::instance().setView(yb::HeadlessView::create(options.width, options.height));
+    GameApp app;
+    if (!app.didFinishLaunching()) {
+        return 1;
+    }
     const double firstMenuFrame = millisecondsOf(&HeadlessGame::stepFrame);
     for (int i = 1; i < options.menuFrames; ++i) {
         HeadlessGame::stepFrame();
     }
+    // The virtual clock runs faster than a player's second on the menu.
+    const auto waitFrom = Clock::now();
+    yb::PictureDecoder::instance().waitUntilIdle();
+    const double decoderWait = std::chrono::duration<double, std::milli>(Clock::now() - waitFrom).count();
     tapPlay();
     const double buildFrame = millisecondsOf(&HeadlessGame::stepFrame);
     if (HeadlessGame::game() == nullptr) {
         std::fprintf(stderr, "bot: the play button did not start a game\n");
         return 1;
     }
-    std::printf("%dx%d: first menu frame %.2f ms; the frame that builds the game %.2f ms\n", options.width,
-        options.height, firstMenuFrame, buildFrame);
+    std::printf("%dx%d: first menu frame %.2f ms; waited %.1f ms for the background decoder after %d menu frames;"
+                " the frame that builds the game %.2f ms\n",
+        options.width, options.height, firstMenuFrame, decoderWait, options.menuFrames, buildFrame);
 
     PlayBot bot(options.seed);
     bot.setRevivalsPerGame(options.revivals);
@@ -212,9 +231,9 @@ int playGame(const Options& options)
     return 0;
 }
 
-std::filesystem::path makeDataDir()
+std::filesystem::path makeDataDir(const std::filesystem::path& parent)
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "yb-drawn-XXXXXX").string();
+    std::string pattern = (parent / "yb-drawn-XXXXXX").string();
     return mkdtemp(pattern.data()) ? std::filesystem::path(pattern) : std::filesystem::path();
 }
 
@@ -227,10 +246,10 @@ int main(int argc, char** argv)
     if (!readOptions(argc, argv, options)) {
         std::fprintf(stderr,
             "usage: bench_drawn_game [--turns N] [--seed N] [--revivals N, -1 for no limit] [--size WxH]"
-            " [--menu-frames N] [--res DIR]  (or YB_RES_DIR)\n");
+            " [--menu-frames N] [--data-in DIR] [--res DIR]  (or YB_RES_DIR)\n");
         return 2;
     }
-    const std::filesystem::path data = makeDataDir();
+    const std::filesystem::path data = makeDataDir(options.dataParent);
     int result = 1;
     {
         std::unique_ptr<HeadlessGame> engine = HeadlessGame::start(options.res, data / "data", options.seed);
