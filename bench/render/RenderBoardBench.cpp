@@ -6,9 +6,13 @@
 // scaled and tinted once into textures of their size on screen, then every
 // frame the clear, the two layers and a copy per sprite.
 //
-// /0 is the usual frame of a volley: the balls move, the bricks stand.
-// /1 also re-tints every brick every frame, as if each were hit in every
-// frame: the worst case, where nothing tinted can be reused.
+// The first argument: 0 is the usual frame of a volley, the balls move and
+// the bricks stand; 1 also re-tints every brick every frame, as if each were
+// hit in every frame: the worst case, where nothing tinted can be reused.
+// Ours takes a second: 1 on a target that keeps its frames, as the headless
+// view's does, so that only what changed is drawn again; 0 draws every
+// frame whole (a window's back buffer), skipping only what opaque drawing
+// hides. The plain loop always draws everything.
 
 #include "base/AutoreleasePool.h"
 #include "base/RefPtr.h"
@@ -199,24 +203,31 @@ void ourRenderer(benchmark::State& state)
     Target target;
     {
         yb::Renderer renderer(target.renderer());
+        renderer.setKeepsFrames(state.range(1) != 0);
         Scene scene(board);
         const yb::Size pixels(screenWidth, screenHeight);
         const bool retint = state.range(0) != 0;
         std::uint8_t shade = 0;
-        std::size_t drawCalls = 0;
+        yb::RenderStats total;
         for (auto _ : state) {
             board.moveBalls();
             scene.follow(board, retint, ++shade);
             renderer.beginFrame(fit, pixels, clearColour);
             scene.root->visit(renderer, yb::Affine::identity(), 255, yb::Color3B::white());
             renderer.endFrame();
-            drawCalls += renderer.stats().drawCalls;
+            total.drawCalls += renderer.stats().drawCalls;
+            total.redrawnPixels += renderer.stats().redrawnPixels;
+            total.filledPixels += renderer.stats().filledPixels;
         }
-        state.counters["drawCalls"]
-            = benchmark::Counter(static_cast<double>(drawCalls), benchmark::Counter::kAvgIterations);
+        const auto perFrame = [](std::size_t sum) {
+            return benchmark::Counter(static_cast<double>(sum), benchmark::Counter::kAvgIterations);
+        };
+        state.counters["drawCalls"] = perFrame(total.drawCalls);
+        state.counters["redrawnPx"] = perFrame(total.redrawnPixels);
+        state.counters["filledPx"] = perFrame(total.filledPixels);
     }
 }
-BENCHMARK(ourRenderer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(ourRenderer)->ArgsProduct({ { 0, 1 }, { 0, 1 } })->Unit(benchmark::kMillisecond);
 
 SDL_Rect pixelRect(yb::Vec2 centre, float size)
 {

@@ -33,6 +33,8 @@ HeadlessView::HeadlessView(Key, SdlSurfacePtr surface, SdlRendererPtr sdlRendere
     , m_sdlRenderer(std::move(sdlRenderer))
     , m_renderer(std::make_unique<Renderer>(m_sdlRenderer.get()))
 {
+    // The offscreen surface keeps each frame: the next redraws what changed.
+    m_renderer->setKeepsFrames(true);
 }
 
 HeadlessView::~HeadlessView() = default;

@@ -45,10 +45,8 @@ void paint(const void* pixels, int pitch, const SDL_Rect& source, SDL_Surface& t
 } // namespace
 
 SDL_Texture* BakedCopies::find(SDL_Renderer* renderer, const Texture& texture, SDL_Texture* device,
-                               const SDL_Rect& source, int width, int height, Color4B tint, BlendMode blend,
-                               std::size_t& stateChanges)
+                               const SDL_Rect& source, int width, int height, Color3B colour)
 {
-    const Color3B colour{tint.r, tint.g, tint.b};
     if ((width == source.w && height == source.h && colour == Color3B::white()) || width <= 0 || height <= 0) {
         return nullptr;
     }
@@ -66,17 +64,28 @@ SDL_Texture* BakedCopies::find(SDL_Renderer* renderer, const Texture& texture, S
     if (!variant.baked && !(askedEarlier && bake(renderer, device, variant))) {
         return nullptr;
     }
-    if (variant.alpha != tint.a) {
-        SDL_SetTextureAlphaMod(variant.baked, tint.a);
-        variant.alpha = tint.a;
-        ++stateChanges;
-    }
-    if (variant.blend != blend) {
-        SDL_SetTextureBlendMode(variant.baked, toSdlBlendMode(blend));
-        variant.blend = blend;
-        ++stateChanges;
-    }
     return variant.baked;
+}
+
+void BakedCopies::applyState(const Texture& texture, SDL_Texture* baked, std::uint8_t alpha, BlendMode blend,
+                             std::size_t& stateChanges)
+{
+    std::vector<Variant>& variants = m_variants[&texture];
+    const auto found =
+        std::find_if(variants.begin(), variants.end(), [baked](const Variant& v) { return v.baked == baked; });
+    if (found == variants.end()) {
+        return;
+    }
+    if (found->alpha != alpha) {
+        SDL_SetTextureAlphaMod(baked, alpha);
+        found->alpha = alpha;
+        ++stateChanges;
+    }
+    if (found->blend != blend) {
+        SDL_SetTextureBlendMode(baked, toSdlBlendMode(blend));
+        found->blend = blend;
+        ++stateChanges;
+    }
 }
 
 bool BakedCopies::bake(SDL_Renderer* renderer, SDL_Texture* device, Variant& variant)

@@ -66,6 +66,7 @@ protected:
 
 private:
     friend class Renderer;
+    friend class DrawReplay;
     Texture(int width, int height);
     /// The pixels in memory: decoded first if needed, or read back from the
     /// device texture, or decoded again. Null for a broken picture.

@@ -1,0 +1,205 @@
+#include "render/DrawReplay.h"
+
+#include "render/BakedCopies.h"
+#include "render/SdlBlend.h"
+#include "render/Texture.h"
+
+namespace yb {
+namespace {
+
+bool contains(const SDL_Rect& outer, const SDL_Rect& inner)
+{
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w
+        && inner.y + inner.h <= outer.y + outer.h;
+}
+
+std::size_t areaOf(const SDL_Rect& rect)
+{
+    return static_cast<std::size_t>(rect.w) * static_cast<std::size_t>(rect.h);
+}
+
+bool sameRect(const SDL_Rect& a, const SDL_Rect& b)
+{
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+} // namespace
+
+DrawReplay::DrawReplay(SDL_Renderer* renderer, BakedCopies* baked, RenderStats& stats)
+    : m_renderer(renderer)
+    , m_baked(baked)
+    , m_stats(stats)
+{
+}
+
+std::size_t DrawReplay::firstShown(const DrawList& list, const SDL_Rect& region)
+{
+    const std::vector<DrawCommand>& commands = list.commands();
+    for (std::size_t i = commands.size(); i-- > 0;) {
+        if (commands[i].covers && contains(commands[i].cover, region)) {
+            return i;
+        }
+    }
+    return 0;
+}
+
+void DrawReplay::play(const DrawList& list, const SDL_Rect& region)
+{
+    m_stats.redrawnPixels += areaOf(region);
+    const std::vector<DrawCommand>& commands = list.commands();
+    for (std::size_t i = firstShown(list, region); i < commands.size(); ++i) {
+        const DrawCommand& command = commands[i];
+        SDL_Rect area;
+        if (SDL_IntersectRect(&command.bounds, &region, &area) != SDL_TRUE) {
+            continue;
+        }
+        if (command.kind == DrawCommand::Kind::Clear || command.kind == DrawCommand::Kind::Fill) {
+            fill(list, i, area);
+            continue;
+        }
+        // The bounds hold the command's own clip, so this clip is both.
+        setClip(area);
+        issue(list, command);
+    }
+}
+
+void DrawReplay::finish()
+{
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    m_clipSet = false;
+}
+
+void DrawReplay::fill(const DrawList& list, std::size_t index, const SDL_Rect& area)
+{
+    // The largest part of the area that a later opaque command covers is
+    // left out: that command replaces those pixels anyway.
+    const std::vector<DrawCommand>& commands = list.commands();
+    SDL_Rect hidden {};
+    std::size_t hiddenArea = 0;
+    for (std::size_t j = index + 1; j < commands.size(); ++j) {
+        SDL_Rect overlap;
+        if (commands[j].covers && SDL_IntersectRect(&commands[j].cover, &area, &overlap) == SDL_TRUE
+            && areaOf(overlap) > hiddenArea) {
+            hidden = overlap;
+            hiddenArea = areaOf(overlap);
+        }
+    }
+    const DrawCommand& command = commands[index];
+    if (hiddenArea == 0) {
+        fillPiece(command, area);
+        return;
+    }
+    const int right = area.x + area.w;
+    const int bottom = area.y + area.h;
+    const int hiddenRight = hidden.x + hidden.w;
+    const int hiddenBottom = hidden.y + hidden.h;
+    const SDL_Rect pieces[] = {
+        { area.x, area.y, area.w, hidden.y - area.y },
+        { area.x, hiddenBottom, area.w, bottom - hiddenBottom },
+        { area.x, hidden.y, hidden.x - area.x, hidden.h },
+        { hiddenRight, hidden.y, right - hiddenRight, hidden.h },
+    };
+    for (const SDL_Rect& piece : pieces) {
+        if (piece.w > 0 && piece.h > 0) {
+            fillPiece(command, piece);
+        }
+    }
+}
+
+void DrawReplay::fillPiece(const DrawCommand& command, const SDL_Rect& piece)
+{
+    setClip(piece);
+    SDL_SetRenderDrawBlendMode(m_renderer, toSdlBlendMode(command.blend));
+    SDL_SetRenderDrawColor(m_renderer, command.color.r, command.color.g, command.color.b, command.color.a);
+    const SDL_FRect rect { static_cast<float>(piece.x), static_cast<float>(piece.y), static_cast<float>(piece.w),
+        static_cast<float>(piece.h) };
+    SDL_RenderFillRectF(m_renderer, &rect);
+    m_stats.filledPixels += areaOf(piece);
+    if (command.kind == DrawCommand::Kind::Fill) {
+        ++m_stats.fills;
+        ++m_stats.drawCalls;
+    }
+}
+
+void DrawReplay::issue(const DrawList& list, const DrawCommand& command)
+{
+    switch (command.kind) {
+    case DrawCommand::Kind::Copy:
+        copy(command);
+        break;
+    case DrawCommand::Kind::RotatedCopy:
+        applyTextureState(*command.texture, command.device, command.color, command.blend);
+        SDL_RenderCopyExF(
+            m_renderer, command.device, &command.source, &command.target, command.angle, nullptr, command.flip);
+        ++m_stats.rotatedCopies;
+        ++m_stats.drawCalls;
+        break;
+    case DrawCommand::Kind::Geometry:
+        mesh(list, command);
+        break;
+    case DrawCommand::Kind::Clear:
+    case DrawCommand::Kind::Fill:
+        break;
+    }
+}
+
+void DrawReplay::copy(const DrawCommand& command)
+{
+    if (command.baked) {
+        m_baked->applyState(
+            *command.texture, command.device, command.color.a, command.blend, m_stats.textureStateChanges);
+        SDL_RenderCopyF(m_renderer, command.device, nullptr, &command.target);
+        ++m_stats.bakedCopies;
+    } else {
+        applyTextureState(*command.texture, command.device, command.color, command.blend);
+        SDL_RenderCopyF(m_renderer, command.device, &command.source, &command.target);
+    }
+    ++m_stats.plainCopies;
+    ++m_stats.drawCalls;
+}
+
+void DrawReplay::mesh(const DrawList& list, const DrawCommand& command)
+{
+    // Vertex colours carry the tint; the texture's own modulation stays neutral.
+    if (command.texture) {
+        applyTextureState(*command.texture, command.device, Color4B(), command.blend);
+    } else {
+        SDL_SetRenderDrawBlendMode(m_renderer, toSdlBlendMode(command.blend));
+    }
+    const auto vertices = list.vertices(command);
+    const auto indices = list.indices(command);
+    SDL_RenderGeometry(m_renderer, command.device, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+        static_cast<int>(indices.size()));
+    ++m_stats.geometryCalls;
+    ++m_stats.drawCalls;
+}
+
+void DrawReplay::setClip(const SDL_Rect& clip)
+{
+    if (!m_clipSet || !sameRect(clip, m_clip)) {
+        SDL_RenderSetClipRect(m_renderer, &clip);
+        m_clip = clip;
+        m_clipSet = true;
+    }
+}
+
+void DrawReplay::applyTextureState(Texture& texture, SDL_Texture* device, Color4B tint, BlendMode blend)
+{
+    const Color4B current = texture.m_deviceTint;
+    if (current.r != tint.r || current.g != tint.g || current.b != tint.b) {
+        SDL_SetTextureColorMod(device, tint.r, tint.g, tint.b);
+        ++m_stats.textureStateChanges;
+    }
+    if (current.a != tint.a) {
+        SDL_SetTextureAlphaMod(device, tint.a);
+        ++m_stats.textureStateChanges;
+    }
+    texture.m_deviceTint = tint;
+    if (texture.m_deviceBlend != blend) {
+        SDL_SetTextureBlendMode(device, toSdlBlendMode(blend));
+        texture.m_deviceBlend = blend;
+        ++m_stats.textureStateChanges;
+    }
+}
+
+} // namespace yb

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "render/DrawList.h"
+#include "render/RenderTypes.h"
+
+#include <SDL.h>
+
+namespace yb {
+
+class BakedCopies;
+class Texture;
+
+/// Plays a recorded frame onto an SDL renderer, one region of the target at
+/// a time, issuing only the commands that reach the region and, of those,
+/// only what shows: a region is drawn from the last command that covers it
+/// whole (the clear and what an opaque full-screen layer hides are skipped),
+/// and a fill leaves out the part that a later opaque command covers.
+/// Texture colour, alpha and blend state is only changed when it differs.
+class DrawReplay {
+public:
+    /// `renderer` is not owned; `baked` (may be null) and `stats` must
+    /// outlive this object.
+    DrawReplay(SDL_Renderer* renderer, BakedCopies* baked, RenderStats& stats);
+
+    /// Draws `list` restricted to `region` (target pixels).
+    void play(const DrawList& list, const SDL_Rect& region);
+    /// Lifts the clip the replay left on the renderer.
+    void finish();
+
+private:
+    [[nodiscard]] static std::size_t firstShown(const DrawList& list, const SDL_Rect& region);
+    void fill(const DrawList& list, std::size_t index, const SDL_Rect& area);
+    void fillPiece(const DrawCommand& command, const SDL_Rect& piece);
+    void issue(const DrawList& list, const DrawCommand& command);
+    void copy(const DrawCommand& command);
+    void mesh(const DrawList& list, const DrawCommand& command);
+    void setClip(const SDL_Rect& clip);
+    void applyTextureState(Texture& texture, SDL_Texture* device, Color4B tint, BlendMode blend);
+
+    SDL_Renderer* m_renderer;
+    BakedCopies* m_baked;
+    RenderStats& m_stats;
+    SDL_Rect m_clip {};
+    bool m_clipSet = false;
+};
+
+} // namespace yb
