@@ -3,6 +3,7 @@
 #include "render/DrawList.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace yb {
 namespace {
@@ -98,36 +99,46 @@ void DirtyRegion::mark(const SDL_Rect& rect)
 
 void DirtyRegion::markChanges(const DrawList& before, const DrawList& now)
 {
-    for (auto& [hash, indices] : m_byShape) {
-        indices.clear();
-    }
     const std::vector<DrawCommand>& old = before.commands();
+    const std::vector<DrawCommand>& current = now.commands();
+    m_oldByShape.clear();
     for (std::size_t i = 0; i < old.size(); ++i) {
-        m_byShape[shapeHash(old[i])].push_back(static_cast<std::uint32_t>(i));
+        m_oldByShape.push_back({ shapeHash(old[i]), static_cast<std::uint32_t>(i) });
     }
-    std::vector<bool> matched(old.size(), false);
-    std::vector<bool> kept(now.commands().size(), false);
+    std::sort(m_oldByShape.begin(), m_oldByShape.end());
+    m_matchedOld.assign(old.size(), false);
+    m_matchedNow.assign(current.size(), false);
     // The match keeps order: each command of this frame takes the first
-    // equal one of the last frame after the previous match.
+    // equal one of the last frame after the previous match. Mostly that is
+    // the very next one.
     std::size_t next = 0;
-    for (std::size_t i = 0; i < now.commands().size(); ++i) {
-        const auto found = m_byShape.find(shapeHash(now.commands()[i]));
-        if (found == m_byShape.end()) {
-            continue;
-        }
-        const std::vector<std::uint32_t>& candidates = found->second;
-        auto candidate = std::lower_bound(candidates.begin(), candidates.end(), next);
-        for (int tries = 0; candidate != candidates.end() && tries < triesPerCommand; ++candidate, ++tries) {
-            if (now.sameDrawing(i, before, *candidate)) {
-                matched[*candidate] = true;
-                kept[i] = true;
-                next = *candidate + 1;
-                break;
-            }
+    for (std::size_t i = 0; i < current.size(); ++i) {
+        const std::optional<std::size_t> match = next < old.size() && now.sameDrawing(i, before, next)
+            ? std::optional<std::size_t>(next)
+            : findLater(now, i, before, next);
+        if (match) {
+            m_matchedOld[*match] = true;
+            m_matchedNow[i] = true;
+            next = *match + 1;
         }
     }
-    markCommandsNotMatched(before, matched);
-    markCommandsNotMatched(now, kept);
+    markCommandsNotMatched(before, m_matchedOld);
+    markCommandsNotMatched(now, m_matchedNow);
+}
+
+std::optional<std::size_t> DirtyRegion::findLater(
+    const DrawList& now, std::size_t index, const DrawList& before, std::size_t from) const
+{
+    const std::pair<std::uint64_t, std::uint32_t> first { shapeHash(now.commands()[index]),
+        static_cast<std::uint32_t>(from) };
+    auto candidate = std::lower_bound(m_oldByShape.begin(), m_oldByShape.end(), first);
+    for (int tries = 0; candidate != m_oldByShape.end() && candidate->first == first.first && tries < triesPerCommand;
+         ++candidate, ++tries) {
+        if (now.sameDrawing(index, before, candidate->second)) {
+            return candidate->second;
+        }
+    }
+    return std::nullopt;
 }
 
 void DirtyRegion::markCommandsNotMatched(const DrawList& list, const std::vector<bool>& matched)

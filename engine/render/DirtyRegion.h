@@ -3,7 +3,8 @@
 #include <SDL.h>
 
 #include <cstdint>
-#include <unordered_map>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace yb {
@@ -35,6 +36,10 @@ public:
     [[nodiscard]] std::vector<SDL_Rect> rectangles(const DrawList& now) const;
 
 private:
+    /// The first command of `before` from `from` on that draws what command
+    /// `index` of `now` draws.
+    [[nodiscard]] std::optional<std::size_t> findLater(
+        const DrawList& now, std::size_t index, const DrawList& before, std::size_t from) const;
     void markCommandsNotMatched(const DrawList& list, const std::vector<bool>& matched);
     [[nodiscard]] std::vector<SDL_Rect> tileRuns() const;
 
@@ -43,8 +48,11 @@ private:
     int m_columns = 0;
     int m_rows = 0;
     std::vector<std::uint8_t> m_tiles;
-    /// Last frame's command indices by shape hash, ascending; kept between frames for its storage.
-    std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> m_byShape;
+    /// Scratch kept for its storage: last frame's commands as (shape hash,
+    /// index), sorted, and which commands of either frame found their match.
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> m_oldByShape;
+    std::vector<bool> m_matchedOld;
+    std::vector<bool> m_matchedNow;
 };
 
 } // namespace yb
