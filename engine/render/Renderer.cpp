@@ -8,6 +8,10 @@
 
 #include <SDL.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -76,6 +80,19 @@ std::array<Vec2, 4> sourceCorners(const Texture& texture, const Rect& source, bo
 
 constexpr std::array<int, 6> quadIndices{0, 1, 2, 0, 2, 3};
 
+/// Pictures, device textures and SDL's scratch surfaces are big buffers of
+/// many sizes. glibc raises its mmap threshold to the size of each such
+/// buffer freed, after which freed buffers stay in the heap, where they
+/// fragment it and a long game's memory creeps up; a fixed threshold hands
+/// every big buffer back to the system when it is freed.
+void returnBigBuffersToTheSystem()
+{
+#ifdef __GLIBC__
+    static const bool set = mallopt(M_MMAP_THRESHOLD, 128 * 1024) != 0;
+    static_cast<void>(set);
+#endif
+}
+
 /// The whole pixels a float rectangle with whole-pixel edges covers.
 SDL_Rect pixelsOf(const SDL_FRect& rect)
 {
@@ -128,6 +145,7 @@ std::array<SDL_FPoint, 4> turnedCorners(const SDL_FRect& target, double degrees)
 Renderer::Renderer(SDL_Renderer* renderer) : m_renderer(renderer)
 {
     YB_ASSERT(renderer != nullptr, "a renderer needs an SDL renderer");
+    returnBigBuffersToTheSystem();
     SDL_RendererInfo info{};
     if (renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0) {
         m_baked = std::make_unique<BakedCopies>();
