@@ -91,34 +91,44 @@ protected:
         return surface;
     }
 
+    /// Writes the gradient of `alpha` with our writer and with Cairo's;
+    /// ours is "ours.png".
+    void writeBoth(std::uint8_t alpha, Decoded& ours, Decoded& cairo) const
+    {
+        cairo_surface_t* surface = gradient(alpha);
+        ASSERT_TRUE(assetgen::writePng(surface, m_dir / "ours.png"));
+        ASSERT_EQ(cairo_surface_write_to_png(surface, (m_dir / "cairo.png").c_str()), CAIRO_STATUS_SUCCESS);
+        cairo_surface_destroy(surface);
+        ours = decode(m_dir / "ours.png");
+        cairo = decode(m_dir / "cairo.png");
+        ASSERT_EQ(ours.width, 64u);
+    }
+
     std::filesystem::path m_dir;
 };
 
-TEST_F(PngWriterTest, WritesCairosPixelsUnfiltered)
+struct PngCase {
+    const char* name;
+    std::uint8_t alpha;
+    bool hasAlpha;
+    std::size_t rowBytes;
+};
+
+class PngLayoutTest : public PngWriterTest, public ::testing::WithParamInterface<PngCase> { };
+
+TEST_P(PngLayoutTest, WritesCairosPixelsUnfilteredWithAlphaOnlyWhenSomeShows)
 {
-    cairo_surface_t* surface = gradient(3);
-    ASSERT_TRUE(assetgen::writePng(surface, m_dir / "ours.png"));
-    ASSERT_EQ(cairo_surface_write_to_png(surface, (m_dir / "cairo.png").c_str()), CAIRO_STATUS_SUCCESS);
-    cairo_surface_destroy(surface);
-    const Decoded ours = decode(m_dir / "ours.png");
-    const Decoded cairo = decode(m_dir / "cairo.png");
-    ASSERT_EQ(ours.width, 64u);
-    EXPECT_TRUE(ours.hasAlpha);
+    Decoded ours;
+    Decoded cairo;
+    writeBoth(GetParam().alpha, ours, cairo);
+    EXPECT_EQ(ours.hasAlpha, GetParam().hasAlpha);
     EXPECT_EQ(ours.rgba, cairo.rgba);
-    EXPECT_EQ(rowFilters(m_dir / "ours.png", 64 * 4, 8), std::vector<int>(8, PNG_FILTER_VALUE_NONE));
+    EXPECT_EQ(rowFilters(m_dir / "ours.png", GetParam().rowBytes, 8), std::vector<int>(8, PNG_FILTER_VALUE_NONE));
 }
 
-TEST_F(PngWriterTest, AnOpaquePictureHasNoAlphaChannel)
-{
-    cairo_surface_t* surface = gradient(255);
-    ASSERT_TRUE(assetgen::writePng(surface, m_dir / "opaque.png"));
-    ASSERT_EQ(cairo_surface_write_to_png(surface, (m_dir / "cairo.png").c_str()), CAIRO_STATUS_SUCCESS);
-    cairo_surface_destroy(surface);
-    const Decoded ours = decode(m_dir / "opaque.png");
-    EXPECT_FALSE(ours.hasAlpha);
-    EXPECT_EQ(ours.rgba, decode(m_dir / "cairo.png").rgba);
-    EXPECT_EQ(rowFilters(m_dir / "opaque.png", 64 * 3, 8), std::vector<int>(8, PNG_FILTER_VALUE_NONE));
-}
+INSTANTIATE_TEST_SUITE_P(Pictures, PngLayoutTest,
+    ::testing::Values(PngCase { "Translucent", 3, true, 64 * 4 }, PngCase { "Opaque", 255, false, 64 * 3 }),
+    [](const ::testing::TestParamInfo<PngCase>& test) { return std::string(test.param.name); });
 
 TEST_F(PngWriterTest, AnUnwritablePathFails)
 {

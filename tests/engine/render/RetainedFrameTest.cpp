@@ -161,13 +161,21 @@ class RetainedFrameTest : public RenderFixture {
 protected:
     RetainedFrameTest() { retained.renderer().setKeepsFrames(true); }
 
+    /// Draws `items` on both canvases.
+    void drawBoth(const std::vector<Item>& items)
+    {
+        drawItems(retained, items, pictures);
+        drawItems(whole, items, wholePictures);
+    }
+
     OffscreenCanvas retained { canvasWidth, canvasHeight };
     OffscreenCanvas whole { canvasWidth, canvasHeight };
+    Pictures pictures;
+    Pictures wholePictures;
 };
 
 TEST_F(RetainedFrameTest, AnUnchangedFrameDrawsNothing)
 {
-    Pictures pictures;
     const std::vector<Item> items { { Item::Kind::OpaqueFill, Vec2(10, 10), Size(80, 60), Color4B(200, 0, 0, 255) },
         { Item::Kind::Picture, Vec2(30, 30), Size(16, 16), white, 1 } };
     drawItems(retained, items, pictures);
@@ -180,14 +188,11 @@ TEST_F(RetainedFrameTest, AnUnchangedFrameDrawsNothing)
 
 TEST_F(RetainedFrameTest, AMovedPictureRedrawsOnlyAroundWhereItWasAndIs)
 {
-    Pictures pictures;
-    Pictures wholePictures;
     std::vector<Item> items { { Item::Kind::OpaqueFill, Vec2(0, 0), Size(canvasWidth, canvasHeight), blue },
         { Item::Kind::Picture, Vec2(30, 30), Size(16, 16), white, 1 } };
     drawItems(retained, items, pictures);
     items[1].at = Vec2(34, 31);
-    drawItems(retained, items, pictures);
-    drawItems(whole, items, wholePictures);
+    drawBoth(items);
     EXPECT_GT(retained.renderer().stats().redrawnPixels, 0u);
     EXPECT_LE(retained.renderer().stats().redrawnPixels, 4u * 32 * 32) << "the tiles around the picture";
     EXPECT_EQ(retained.pixels(), whole.pixels());
@@ -195,8 +200,6 @@ TEST_F(RetainedFrameTest, AMovedPictureRedrawsOnlyAroundWhereItWasAndIs)
 
 TEST_F(RetainedFrameTest, AScaledPictureIsNotCutByTheRegionsItLiesIn)
 {
-    Pictures pictures;
-    Pictures wholePictures;
     std::vector<Item> items { { Item::Kind::OpaqueFill, Vec2(0, 0), Size(canvasWidth, canvasHeight), blue },
         { Item::Kind::Picture, Vec2(115, 40), Size(16, 16), white, 0 } };
     drawItems(retained, items, pictures);
@@ -205,8 +208,7 @@ TEST_F(RetainedFrameTest, AScaledPictureIsNotCutByTheRegionsItLiesIn)
     // a scaled copy differently where a clip cuts it.
     items.insert(items.begin() + 1, Item { Item::Kind::ScaledPicture, Vec2(20, 20), Size(90, 70), white, 0 });
     items.back().at = Vec2(117, 40);
-    drawItems(retained, items, pictures);
-    drawItems(whole, items, wholePictures);
+    drawBoth(items);
     EXPECT_EQ(retained.pixels(), whole.pixels());
 }
 
@@ -215,15 +217,12 @@ TEST_F(RetainedFrameTest, RandomFramesLookTheSameAsWholeRedraws)
     const std::uint32_t seed = 20241225;
     std::printf("random frames from seed %u\n", seed);
     std::mt19937 random(seed);
-    Pictures pictures;
-    Pictures wholePictures;
     std::vector<Item> items;
     for (int i = 0; i < 14; ++i) {
         items.push_back(randomItem(random));
     }
     for (int frame = 0; frame < 40; ++frame) {
-        drawItems(retained, items, pictures);
-        drawItems(whole, items, wholePictures);
+        drawBoth(items);
         const std::vector<std::uint32_t> expected = whole.pixels();
         const std::vector<std::uint32_t> actual = retained.pixels();
         const auto differs = std::mismatch(actual.begin(), actual.end(), expected.begin());
@@ -236,7 +235,6 @@ TEST_F(RetainedFrameTest, RandomFramesLookTheSameAsWholeRedraws)
 
 TEST_F(RetainedFrameTest, WhatAnOpaqueLayerCoversIsNotFilled)
 {
-    Pictures pictures;
     // A full-screen background, the board's backdrop on it, a picture on that.
     const std::vector<Item> items { { Item::Kind::OpaqueFill, Vec2(0, 0), Size(canvasWidth, canvasHeight),
                                         Color4B(44, 48, 55, 255) },
