@@ -1,8 +1,11 @@
 #include "render/DrawReplay.h"
 
 #include "render/BakedCopies.h"
+#include "render/BlendedColours.h"
 #include "render/SdlBlend.h"
 #include "render/Texture.h"
+
+#include <optional>
 
 namespace yb {
 namespace {
@@ -23,11 +26,38 @@ bool sameRect(const SDL_Rect& a, const SDL_Rect& b)
     return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
 
+/// Adds the parts of `area` outside `hole` (which lies inside it): up to four.
+void appendDifference(const SDL_Rect& area, const SDL_Rect& hole, std::vector<SDL_Rect>& out)
+{
+    const int right = area.x + area.w;
+    const int bottom = area.y + area.h;
+    const int holeRight = hole.x + hole.w;
+    const int holeBottom = hole.y + hole.h;
+    const SDL_Rect pieces[] = {
+        { area.x, area.y, area.w, hole.y - area.y },
+        { area.x, holeBottom, area.w, bottom - holeBottom },
+        { area.x, hole.y, hole.x - area.x, hole.h },
+        { holeRight, hole.y, right - holeRight, hole.h },
+    };
+    for (const SDL_Rect& piece : pieces) {
+        if (piece.w > 0 && piece.h > 0) {
+            out.push_back(piece);
+        }
+    }
+}
+
+bool isOpaqueFill(const DrawCommand& command)
+{
+    return (command.kind == DrawCommand::Kind::Clear || command.kind == DrawCommand::Kind::Fill)
+        && command.blend == BlendMode::Opaque;
+}
+
 } // namespace
 
-DrawReplay::DrawReplay(SDL_Renderer* renderer, BakedCopies* baked, RenderStats& stats)
+DrawReplay::DrawReplay(SDL_Renderer* renderer, BakedCopies* baked, BlendedColours* colours, RenderStats& stats)
     : m_renderer(renderer)
     , m_baked(baked)
+    , m_colours(colours)
     , m_stats(stats)
 {
 }
@@ -47,14 +77,15 @@ void DrawReplay::play(const DrawList& list, const SDL_Rect& region)
 {
     m_stats.redrawnPixels += areaOf(region);
     const std::vector<DrawCommand>& commands = list.commands();
-    for (std::size_t i = firstShown(list, region); i < commands.size(); ++i) {
+    const std::size_t first = firstShown(list, region);
+    for (std::size_t i = first; i < commands.size(); ++i) {
         const DrawCommand& command = commands[i];
         SDL_Rect area;
         if (SDL_IntersectRect(&command.bounds, &region, &area) != SDL_TRUE) {
             continue;
         }
         if (command.kind == DrawCommand::Kind::Clear || command.kind == DrawCommand::Kind::Fill) {
-            fill(list, i, area);
+            fill(list, first, i, area);
             continue;
         }
         // The bounds hold the command's own clip, so this clip is both.
@@ -69,7 +100,7 @@ void DrawReplay::finish()
     m_clipSet = false;
 }
 
-void DrawReplay::fill(const DrawList& list, std::size_t index, const SDL_Rect& area)
+void DrawReplay::fill(const DrawList& list, std::size_t first, std::size_t index, const SDL_Rect& area)
 {
     // The largest part of the area that a later opaque command covers is
     // left out: that command replaces those pixels anyway.
@@ -84,38 +115,70 @@ void DrawReplay::fill(const DrawList& list, std::size_t index, const SDL_Rect& a
             hiddenArea = areaOf(overlap);
         }
     }
-    const DrawCommand& command = commands[index];
+    std::vector<SDL_Rect> pieces;
     if (hiddenArea == 0) {
-        fillPiece(command, area);
-        return;
+        pieces.push_back(area);
+    } else {
+        appendDifference(area, hidden, pieces);
     }
-    const int right = area.x + area.w;
-    const int bottom = area.y + area.h;
-    const int hiddenRight = hidden.x + hidden.w;
-    const int hiddenBottom = hidden.y + hidden.h;
-    const SDL_Rect pieces[] = {
-        { area.x, area.y, area.w, hidden.y - area.y },
-        { area.x, hiddenBottom, area.w, bottom - hiddenBottom },
-        { area.x, hidden.y, hidden.x - area.x, hidden.h },
-        { hiddenRight, hidden.y, right - hiddenRight, hidden.h },
-    };
+    const DrawCommand& command = commands[index];
     for (const SDL_Rect& piece : pieces) {
-        if (piece.w > 0 && piece.h > 0) {
-            fillPiece(command, piece);
+        if (m_colours && command.blend == BlendMode::Alpha) {
+            foldOver(list, first, index, piece);
+        } else {
+            // The clear is not counted as a draw.
+            fillPiece(piece, command.color, command.blend, command.kind == DrawCommand::Kind::Fill);
         }
     }
 }
 
-void DrawReplay::fillPiece(const DrawCommand& command, const SDL_Rect& piece)
+void DrawReplay::foldOver(const DrawList& list, std::size_t first, std::size_t index, const SDL_Rect& piece)
+{
+    // Walking down from the fill, the first command that reaches a pixel
+    // decides it: an opaque fill leaves one known colour there.
+    const std::vector<DrawCommand>& commands = list.commands();
+    const Color4B veil = commands[index].color;
+    m_open.assign(1, piece);
+    m_blended.clear();
+    for (std::size_t j = index; j-- > first && !m_open.empty();) {
+        const DrawCommand& below = commands[j];
+        m_next.clear();
+        for (const SDL_Rect& open : m_open) {
+            SDL_Rect overlap;
+            if (SDL_IntersectRect(&open, &below.bounds, &overlap) != SDL_TRUE) {
+                m_next.push_back(open);
+                continue;
+            }
+            const std::optional<Color4B> folded
+                = isOpaqueFill(below) ? m_colours->blend(below.color, veil) : std::nullopt;
+            if (folded) {
+                fillPiece(overlap, *folded, BlendMode::Opaque, true);
+            } else {
+                m_blended.push_back(overlap);
+            }
+            appendDifference(open, overlap, m_next);
+        }
+        m_open.swap(m_next);
+    }
+    m_blended.insert(m_blended.end(), m_open.begin(), m_open.end());
+    for (const SDL_Rect& rect : m_blended) {
+        fillPiece(rect, veil, BlendMode::Alpha, true);
+    }
+}
+
+void DrawReplay::fillPiece(const SDL_Rect& piece, Color4B colour, BlendMode blend, bool counted)
 {
     setClip(piece);
-    SDL_SetRenderDrawBlendMode(m_renderer, toSdlBlendMode(command.blend));
-    SDL_SetRenderDrawColor(m_renderer, command.color.r, command.color.g, command.color.b, command.color.a);
+    SDL_SetRenderDrawBlendMode(m_renderer, toSdlBlendMode(blend));
+    SDL_SetRenderDrawColor(m_renderer, colour.r, colour.g, colour.b, colour.a);
     const SDL_FRect rect { static_cast<float>(piece.x), static_cast<float>(piece.y), static_cast<float>(piece.w),
         static_cast<float>(piece.h) };
     SDL_RenderFillRectF(m_renderer, &rect);
     m_stats.filledPixels += areaOf(piece);
-    if (command.kind == DrawCommand::Kind::Fill) {
+    if (blend != BlendMode::Opaque) {
+        m_stats.blendedPixels += areaOf(piece);
+    }
+    if (counted) {
         ++m_stats.fills;
         ++m_stats.drawCalls;
     }

@@ -5,22 +5,28 @@
 
 #include <SDL.h>
 
+#include <vector>
+
 namespace yb {
 
 class BakedCopies;
+class BlendedColours;
 class Texture;
 
 /// Plays a recorded frame onto an SDL renderer, one region of the target at
 /// a time, issuing only the commands that reach the region and, of those,
 /// only what shows: a region is drawn from the last command that covers it
 /// whole (the clear and what an opaque full-screen layer hides are skipped),
-/// and a fill leaves out the part that a later opaque command covers.
-/// Texture colour, alpha and blend state is only changed when it differs.
+/// and a fill leaves out the part that a later opaque command covers. With
+/// BlendedColours (SDL's software renderer), a translucent fill over pixels
+/// that nothing but one opaque fill painted is an opaque fill of the blended
+/// colour there. Texture colour, alpha and blend state is only changed when
+/// it differs.
 class DrawReplay {
 public:
-    /// `renderer` is not owned; `baked` (may be null) and `stats` must
-    /// outlive this object.
-    DrawReplay(SDL_Renderer* renderer, BakedCopies* baked, RenderStats& stats);
+    /// `renderer` is not owned; `baked` and `colours` (either may be null)
+    /// and `stats` must outlive this object.
+    DrawReplay(SDL_Renderer* renderer, BakedCopies* baked, BlendedColours* colours, RenderStats& stats);
 
     /// Draws `list` restricted to `region` (target pixels).
     void play(const DrawList& list, const SDL_Rect& region);
@@ -29,8 +35,12 @@ public:
 
 private:
     [[nodiscard]] static std::size_t firstShown(const DrawList& list, const SDL_Rect& region);
-    void fill(const DrawList& list, std::size_t index, const SDL_Rect& area);
-    void fillPiece(const DrawCommand& command, const SDL_Rect& piece);
+    void fill(const DrawList& list, std::size_t first, std::size_t index, const SDL_Rect& area);
+    /// Fill `index`, translucent, over `piece`: folded where only an opaque
+    /// fill lies below it since command `first`, blended elsewhere.
+    void foldOver(const DrawList& list, std::size_t first, std::size_t index, const SDL_Rect& piece);
+    /// `counted` in the draw statistics (the clear is not).
+    void fillPiece(const SDL_Rect& piece, Color4B colour, BlendMode blend, bool counted);
     void issue(const DrawList& list, const DrawCommand& command);
     void copy(const DrawCommand& command);
     void mesh(const DrawList& list, const DrawCommand& command);
@@ -39,7 +49,12 @@ private:
 
     SDL_Renderer* m_renderer;
     BakedCopies* m_baked;
+    BlendedColours* m_colours;
     RenderStats& m_stats;
+    /// Scratch for foldOver.
+    std::vector<SDL_Rect> m_open;
+    std::vector<SDL_Rect> m_next;
+    std::vector<SDL_Rect> m_blended;
     SDL_Rect m_clip {};
     bool m_clipSet = false;
 };

@@ -65,6 +65,9 @@ struct RenderStats {
     std::size_t skipped = 0;
     /// Pixels filled by solid rectangles and the clear.
     std::size_t filledPixels = 0;
+    /// Of those, pixels a translucent fill was blended into (elsewhere it
+    /// was folded into the opaque colour below it).
+    std::size_t blendedPixels = 0;
     /// Pixels of the regions drawn: all of the target, or what changed.
     std::size_t redrawnPixels = 0;
 };

@@ -3,6 +3,7 @@
 #include "base/Assert.h"
 #include "base/Log.h"
 #include "render/BakedCopies.h"
+#include "render/BlendedColours.h"
 #include "render/DrawReplay.h"
 #include "render/Texture.h"
 
@@ -149,6 +150,7 @@ Renderer::Renderer(SDL_Renderer* renderer) : m_renderer(renderer)
     SDL_RendererInfo info{};
     if (renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0) {
         m_baked = std::make_unique<BakedCopies>();
+        m_blendedColours = std::make_unique<BlendedColours>();
     }
 }
 
@@ -193,7 +195,7 @@ void Renderer::beginFrame(const ViewFit& fit, Size framePixels, Color4B clear)
 
 void Renderer::endFrame()
 {
-    DrawReplay replay(m_renderer, m_baked.get(), m_stats);
+    DrawReplay replay(m_renderer, m_baked.get(), m_blendedColours.get(), m_stats);
     for (const SDL_Rect& region : regionsToDraw()) {
         replay.play(m_frame, region);
     }

@@ -16,6 +16,7 @@ struct SDL_Texture;
 namespace yb {
 
 class BakedCopies;
+class BlendedColours;
 class Texture;
 
 /// Draws the scene tree through an SDL renderer: a window's, or a software
@@ -125,8 +126,10 @@ private:
     std::vector<SDL_Vertex> m_vertices;
     /// Textures holding a device texture made by this renderer (non-owning).
     std::unordered_set<Texture*> m_textures;
-    /// Pre-scaled, pre-tinted copies; only for SDL's software renderer.
+    /// Pre-scaled, pre-tinted copies and blended fill colours; only for
+    /// SDL's software renderer, whose blending these reproduce.
     std::unique_ptr<BakedCopies> m_baked;
+    std::unique_ptr<BlendedColours> m_blendedColours;
     /// This frame's drawing, and the last frame's (what the target shows).
     DrawList m_frame;
     DrawList m_previous;

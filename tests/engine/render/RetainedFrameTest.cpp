@@ -6,6 +6,8 @@
 #include "base/RefPtr.h"
 #include "render/Texture.h"
 
+#include <SDL.h>
+
 #include <cstdio>
 #include <random>
 
@@ -246,6 +248,60 @@ TEST_F(RetainedFrameTest, WhatAnOpaqueLayerCoversIsNotFilled)
     EXPECT_TRUE(colorNear(whole.pixelYUp(5, 5), Color4B(44, 48, 55, 255), 0));
     EXPECT_TRUE(colorNear(whole.pixelYUp(5, 100), Color4B(30, 35, 44, 255), 0));
     EXPECT_TRUE(colorNear(whole.pixelYUp(5, 220), Color4B(44, 48, 55, 255), 0));
+}
+
+TEST_F(RetainedFrameTest, ATranslucentLayerGivesThePixelsSdlBlendingGives)
+{
+    // A background, a panel, a picture and a translucent patch under a
+    // full-screen veil, as a dialog over a game draws them.
+    const Color4B veil(5, 10, 20, 170);
+    const Color4B patch(250, 200, 10, 90);
+    const std::vector<Item> items {
+        { Item::Kind::OpaqueFill, Vec2(0, 0), Size(canvasWidth, canvasHeight), Color4B(44, 48, 55, 255) },
+        { Item::Kind::OpaqueFill, Vec2(0, 40), Size(canvasWidth, 150), Color4B(30, 35, 44, 255) },
+        { Item::Kind::Picture, Vec2(30, 60), Size(16, 16), white, 1 },
+        { Item::Kind::ClearFill, Vec2(90, 100), Size(40, 30), patch },
+        { Item::Kind::ClearFill, Vec2(0, 0), Size(canvasWidth, canvasHeight), veil },
+    };
+    drawItems(whole, items, pictures);
+
+    // The same drawing straight through SDL.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, canvasWidth, canvasHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    const auto fill = [&](SDL_BlendMode blend, Color4B colour, SDL_Rect rect) {
+        SDL_SetRenderDrawBlendMode(sdl, blend);
+        SDL_SetRenderDrawColor(sdl, colour.r, colour.g, colour.b, colour.a);
+        SDL_RenderFillRect(sdl, &rect);
+    };
+    fill(SDL_BLENDMODE_NONE, Color4B(10, 20, 30, 255), { 0, 0, canvasWidth, canvasHeight });
+    fill(SDL_BLENDMODE_NONE, Color4B(44, 48, 55, 255), { 0, 0, canvasWidth, canvasHeight });
+    fill(SDL_BLENDMODE_NONE, Color4B(30, 35, 44, 255), { 0, canvasHeight - 190, canvasWidth, 150 });
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
+    const Painter paint = softPicture(200);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const Color4B c = paint(x, y);
+            static_cast<Uint32*>(picture->pixels)[y * 16 + x] = SDL_MapRGBA(picture->format, c.r, c.g, c.b, c.a);
+        }
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(sdl, picture);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    const SDL_Rect pictureRect { 30, canvasHeight - 76, 16, 16 };
+    SDL_RenderCopy(sdl, texture, nullptr, &pictureRect);
+    fill(SDL_BLENDMODE_BLEND, patch, { 90, canvasHeight - 130, 40, 30 });
+    fill(SDL_BLENDMODE_BLEND, veil, { 0, 0, canvasWidth, canvasHeight });
+    SDL_RenderFlush(sdl);
+    std::vector<std::uint32_t> expected(static_cast<std::size_t>(canvasWidth) * canvasHeight);
+    SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, expected.data(), canvasWidth * 4);
+    SDL_DestroyTexture(texture);
+    SDL_FreeSurface(picture);
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+
+    EXPECT_EQ(whole.pixels(), expected);
+    // The veil was blended only over the picture and the patch; the patch,
+    // over nothing but the panel, was folded like the veil elsewhere.
+    EXPECT_EQ(whole.renderer().stats().blendedPixels, 16u * 16 + 40u * 30);
 }
 
 } // namespace
