@@ -135,35 +135,57 @@ void DrawReplay::fill(const DrawList& list, std::size_t first, std::size_t index
 void DrawReplay::foldOver(const DrawList& list, std::size_t first, std::size_t index, const SDL_Rect& piece)
 {
     // Walking down from the fill, the first command that reaches a pixel
-    // decides it: an opaque fill leaves one known colour there.
+    // decides it: an opaque fill leaves one known colour there, which the
+    // translucent fills passed on the way (an earlier veil) changed in a
+    // known way; anything else leaves the pixels to be blended.
     const std::vector<DrawCommand>& commands = list.commands();
-    const Color4B veil = commands[index].color;
-    m_open.assign(1, piece);
+    m_open.assign(1, OpenArea { piece, {}, 0 });
     m_blended.clear();
     for (std::size_t j = index; j-- > first && !m_open.empty();) {
         const DrawCommand& below = commands[j];
         m_next.clear();
-        for (const SDL_Rect& open : m_open) {
+        for (const OpenArea& open : m_open) {
             SDL_Rect overlap;
-            if (SDL_IntersectRect(&open, &below.bounds, &overlap) != SDL_TRUE) {
+            if (SDL_IntersectRect(&open.rect, &below.bounds, &overlap) != SDL_TRUE) {
                 m_next.push_back(open);
                 continue;
             }
-            const std::optional<Color4B> folded
-                = isOpaqueFill(below) ? m_colours->blend(below.color, veil) : std::nullopt;
-            if (folded) {
+            const bool seeThrough = below.kind == DrawCommand::Kind::Fill && below.blend == BlendMode::Alpha
+                && open.veilCount < static_cast<int>(open.veils.size());
+            if (seeThrough) {
+                OpenArea deeper { overlap, open.veils, open.veilCount + 1 };
+                deeper.veils[static_cast<std::size_t>(open.veilCount)] = below.color;
+                m_next.push_back(deeper);
+            } else if (const auto folded
+                = isOpaqueFill(below) ? colourUnder(open, below.color, commands[index].color) : std::nullopt) {
                 fillPiece(overlap, *folded, BlendMode::Opaque, true);
             } else {
                 m_blended.push_back(overlap);
             }
-            appendDifference(open, overlap, m_next);
+            m_rest.clear();
+            appendDifference(open.rect, overlap, m_rest);
+            for (const SDL_Rect& part : m_rest) {
+                m_next.push_back(OpenArea { part, open.veils, open.veilCount });
+            }
         }
         m_open.swap(m_next);
     }
-    m_blended.insert(m_blended.end(), m_open.begin(), m_open.end());
-    for (const SDL_Rect& rect : m_blended) {
-        fillPiece(rect, veil, BlendMode::Alpha, true);
+    for (const OpenArea& open : m_open) {
+        m_blended.push_back(open.rect);
     }
+    for (const SDL_Rect& rect : m_blended) {
+        fillPiece(rect, commands[index].color, BlendMode::Alpha, true);
+    }
+}
+
+std::optional<Color4B> DrawReplay::colourUnder(const OpenArea& open, Color4B solid, Color4B veil)
+{
+    std::optional<Color4B> colour = solid;
+    // The deepest veil was drawn first.
+    for (int k = open.veilCount; k-- > 0 && colour;) {
+        colour = m_colours->blend(*colour, open.veils[static_cast<std::size_t>(k)]);
+    }
+    return colour ? m_colours->blend(*colour, veil) : std::nullopt;
 }
 
 void DrawReplay::fillPiece(const SDL_Rect& piece, Color4B colour, BlendMode blend, bool counted)

@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include <array>
+#include <optional>
 #include <vector>
 
 namespace yb {
@@ -36,9 +38,20 @@ public:
 private:
     [[nodiscard]] static std::size_t firstShown(const DrawList& list, const SDL_Rect& region);
     void fill(const DrawList& list, std::size_t first, std::size_t index, const SDL_Rect& area);
+    /// Part of a translucent fill's area still to be decided, and the
+    /// translucent fills seen below it so far, nearest first.
+    struct OpenArea {
+        SDL_Rect rect;
+        std::array<Color4B, 4> veils;
+        int veilCount;
+    };
+
     /// Fill `index`, translucent, over `piece`: folded where only an opaque
-    /// fill lies below it since command `first`, blended elsewhere.
+    /// fill (and translucent fills on it) lies below it since command
+    /// `first`, blended elsewhere.
     void foldOver(const DrawList& list, std::size_t first, std::size_t index, const SDL_Rect& piece);
+    /// The colour `veil` leaves over `solid` seen through `open`'s veils.
+    [[nodiscard]] std::optional<Color4B> colourUnder(const OpenArea& open, Color4B solid, Color4B veil);
     /// `counted` in the draw statistics (the clear is not).
     void fillPiece(const SDL_Rect& piece, Color4B colour, BlendMode blend, bool counted);
     void issue(const DrawList& list, const DrawCommand& command);
@@ -52,8 +65,9 @@ private:
     BlendedColours* m_colours;
     RenderStats& m_stats;
     /// Scratch for foldOver.
-    std::vector<SDL_Rect> m_open;
-    std::vector<SDL_Rect> m_next;
+    std::vector<OpenArea> m_open;
+    std::vector<OpenArea> m_next;
+    std::vector<SDL_Rect> m_rest;
     std::vector<SDL_Rect> m_blended;
     SDL_Rect m_clip {};
     bool m_clipSet = false;

@@ -299,9 +299,9 @@ TEST_F(RetainedFrameTest, ATranslucentLayerGivesThePixelsSdlBlendingGives)
     SDL_FreeSurface(surface);
 
     EXPECT_EQ(whole.pixels(), expected);
-    // The veil was blended only over the picture and the patch; the patch,
-    // over nothing but the panel, was folded like the veil elsewhere.
-    EXPECT_EQ(whole.renderer().stats().blendedPixels, 16u * 16 + 40u * 30);
+    // The veil was blended only over the picture: over the patch, which lies
+    // on nothing but the panel, it was folded like the patch itself.
+    EXPECT_EQ(whole.renderer().stats().blendedPixels, 16u * 16);
 }
 
 } // namespace
