@@ -20,8 +20,8 @@
 #include <chipmunk/chipmunk.h>
 
 #include <cmath>
-#include <string>
 #include <numbers>
+#include <string>
 #include <vector>
 
 namespace {
