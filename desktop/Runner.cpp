@@ -165,10 +165,18 @@ void Runner::startSound()
         sound.setBackend(nullptr);
         return;
     }
-    // Silent until the device is open, which the first frame does not wait for.
+    // Silent until the device is open. It starts opening once the first
+    // frame is drawn (main-thread tasks run as a frame begins: this one at
+    // the first, the one it queues at the second), so that loading the
+    // mixer and probing for a device takes nothing from that frame.
     sound.setBackend(std::make_unique<SilentSoundBackend>());
-    m_mixerOpener = std::make_unique<MixerOpener>(sound,
-        [](std::function<void()> task) { Director::instance().getScheduler().performInMainThread(std::move(task)); });
+    Scheduler& scheduler = Director::instance().getScheduler();
+    scheduler.performInMainThread([this, &sound, &scheduler] {
+        scheduler.performInMainThread([this, &sound, &scheduler] {
+            m_mixerOpener = std::make_unique<MixerOpener>(
+                sound, [&scheduler](std::function<void()> task) { scheduler.performInMainThread(std::move(task)); });
+        });
+    });
 }
 
 void Runner::startHttp()
