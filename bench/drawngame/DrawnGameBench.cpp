@@ -5,8 +5,9 @@
 // on its play button to a bot's turns (PlayBot).
 // Reports the cost of the first menu frame and of the frame that builds the
 // game, the game frames' median, 99th percentile and worst (with their
-// turns), memory after turn 50 and after the last turn, and the most balls
-// that were in flight at once.
+// turns), by wall clock and by the main thread's CPU time (a shared machine
+// stretches the first, not the second), memory after turn 50 and after the
+// last turn, and the most balls that were in flight at once.
 #include "GameApp.h"
 #include "GameScene.h"
 #include "PlayBot.h"
@@ -21,6 +22,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -112,10 +114,27 @@ double millisecondsOf(void (*step)())
     return std::chrono::duration<double, std::milli>(Clock::now() - before).count();
 }
 
+/// CPU time of the calling thread in ms: on a shared machine a frame's wall
+/// time also holds the time other processes had the core.
+double threadCpuMilliseconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 struct GameFrame {
     double ms;
+    double cpuMs;
     int turn;
 };
+
+GameFrame timedFrame(int turn)
+{
+    const double cpuBefore = threadCpuMilliseconds();
+    const double ms = millisecondsOf(&HeadlessGame::stepFrame);
+    return { ms, threadCpuMilliseconds() - cpuBefore, turn };
+}
 
 /// Everything measured while the bot plays.
 struct GameRecord {
@@ -145,27 +164,39 @@ double percentile(std::vector<double> values, double fraction)
     return values[index];
 }
 
+/// The `listed` frames costing most by `cost`, each with both its costs.
+void printWorst(const char* title, std::vector<GameFrame> frames, int listed, double GameFrame::*cost)
+{
+    const auto shown = std::min<std::size_t>(static_cast<std::size_t>(listed), frames.size());
+    std::partial_sort(frames.begin(), frames.begin() + static_cast<std::ptrdiff_t>(shown), frames.end(),
+        [cost](const GameFrame& a, const GameFrame& b) { return a.*cost > b.*cost; });
+    std::printf("%s (wall/CPU):", title);
+    for (std::size_t i = 0; i < shown; ++i) {
+        std::printf(" %.2f/%.2f ms (turn %d)", frames[i].ms, frames[i].cpuMs, frames[i].turn);
+    }
+    std::printf("\n");
+}
+
 void printGame(const GameRecord& record, const PlayBot& bot, int listed)
 {
     std::vector<double> costs;
+    std::vector<double> cpuCosts;
     costs.reserve(record.frames.size());
+    cpuCosts.reserve(record.frames.size());
     for (const GameFrame& frame : record.frames) {
         costs.push_back(frame.ms);
+        cpuCosts.push_back(frame.cpuMs);
     }
     const GameScene* last = HeadlessGame::game();
     std::printf("game: %d turns (revivals %d, new games %d, last stage %d), %zu frames\n", bot.turns(), bot.revivals(),
         bot.replays(), last ? last->getStage() : 0, costs.size());
     std::printf("game frames: p50 %.3f ms, p99 %.3f ms, worst %.3f ms\n", percentile(costs, 0.5),
         percentile(costs, 0.99), percentile(costs, 1.0));
-    std::vector<GameFrame> worst = record.frames;
-    const auto shown = std::min<std::size_t>(static_cast<std::size_t>(listed), worst.size());
-    std::partial_sort(worst.begin(), worst.begin() + static_cast<std::ptrdiff_t>(shown), worst.end(),
-        [](const GameFrame& a, const GameFrame& b) { return a.ms > b.ms; });
-    std::printf("worst game frames:");
-    for (std::size_t i = 0; i < shown; ++i) {
-        std::printf(" %.2f ms (turn %d)", worst[i].ms, worst[i].turn);
-    }
-    std::printf("\nballs: at most %d in flight, in a volley of %d\n", record.mostInFlight, record.volleyOfMost);
+    std::printf("main thread's CPU time a game frame: p50 %.3f ms, p99 %.3f ms, worst %.3f ms\n",
+        percentile(cpuCosts, 0.5), percentile(cpuCosts, 0.99), percentile(cpuCosts, 1.0));
+    printWorst("worst game frames", record.frames, listed, &GameFrame::ms);
+    printWorst("worst by CPU time", record.frames, listed, &GameFrame::cpuMs);
+    std::printf("balls: at most %d in flight, in a volley of %d\n", record.mostInFlight, record.volleyOfMost);
 }
 
 /// The menu's play button, where a player taps it.
@@ -211,7 +242,7 @@ int playGame(const Options& options)
     bot.setRevivalsPerGame(options.revivals);
     GameRecord record;
     bot.setStep([&] {
-        record.frames.push_back({ millisecondsOf(&HeadlessGame::stepFrame), bot.turns() + 1 });
+        record.frames.push_back(timedFrame(bot.turns() + 1));
         record.noteBalls();
     });
     for (int turn = 1; turn <= options.turns; ++turn) {
