@@ -11,6 +11,7 @@
 #include "base/Log.h"
 #include "files/FileLookup.h"
 #include "http/HttpClient.h"
+#include "platform/FrameStep.h"
 #include "platform/HeadlessView.h"
 #include "platform/InputRouter.h"
 #include "platform/RealTimeFrameClock.h"
@@ -24,10 +25,12 @@
 #include "sound/MixerOpener.h"
 #include "sound/SilentSoundBackend.h"
 #include "sound/SoundEngine.h"
+#include "ui/FocusNavigator.h"
 
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <random>
 
 namespace yb {
@@ -42,11 +45,6 @@ std::uint32_t seedFromClock()
 {
     std::random_device device;
     return device() ^ static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-}
-
-double wallClockSeconds()
-{
-    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
 } // namespace
@@ -92,10 +90,16 @@ int Runner::run()
         return Failed;
     }
     InputRouter router;
+    // Keys and gamepads reach every screen's buttons through the focus.
+    std::optional<FocusNavigator> focus;
+    if (m_options.focus) {
+        focus.emplace();
+    }
     RunnerScriptActions actions(router, *m_view, *m_host);
     FrameLoop loop(*m_view, *m_clock, router);
     const std::uint64_t frames = loop.run(m_script, actions, frameLimit());
     logTagged("runner", "stopped after %llu frames", static_cast<unsigned long long>(frames));
+    keepWindowPlacement();
     if (m_view->failedScreenshots() > 0) {
         logTagged("runner", "%d screenshot(s) not written", m_view->failedScreenshots());
         return Failed;
@@ -191,14 +195,19 @@ bool Runner::createView()
     if (m_options.headless) {
         const auto [width, height] = m_options.size.value_or(defaultHeadlessSize);
         view = HeadlessView::create(width, height);
-        auto clock = std::make_unique<VirtualFrameClock>();
-        // The game's clock follows the virtual one, so its timers keep pace with the frames.
-        Director::instance().setClock(
-            [start = wallClockSeconds(), virtualClock = clock.get()] { return start + virtualClock->elapsed(); });
-        m_clock = std::move(clock);
+        m_clock = std::make_unique<VirtualFrameClock>();
+        FrameStep::followClock(*m_clock);
     } else {
         SdlWindowView::Options window;
         std::tie(window.width, window.height) = m_options.size.value_or(defaultWindowSize);
+        window.placement = WindowPlacement::read(windowPlacementFile());
+        if (window.placement && m_options.size) {
+            std::tie(window.placement->width, window.placement->height) = *m_options.size;
+        }
+        // A player's own mappings for pads SDL does not know, beside the settings.
+        if (const std::filesystem::path& data = RuntimeConfig::current().dataDirectory; !data.empty()) {
+            window.gamepadMappings = data / "gamecontrollerdb.txt";
+        }
         view = SdlWindowView::create(window);
         m_clock = std::make_unique<RealTimeFrameClock>();
     }
@@ -223,6 +232,20 @@ bool Runner::launch()
         return false;
     }
     return true;
+}
+
+std::filesystem::path Runner::windowPlacementFile()
+{
+    const std::filesystem::path& data = RuntimeConfig::current().dataDirectory;
+    return data.empty() ? std::filesystem::path() : data / "window.txt";
+}
+
+void Runner::keepWindowPlacement() const
+{
+    const auto* window = dynamic_cast<const SdlWindowView*>(m_view);
+    if (window != nullptr && !windowPlacementFile().empty()) {
+        static_cast<void>(window->placement().write(windowPlacementFile()));
+    }
 }
 
 std::optional<std::uint64_t> Runner::frameLimit() const

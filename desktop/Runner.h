@@ -39,6 +39,10 @@ private:
     void startHttp();
     [[nodiscard]] bool createView();
     [[nodiscard]] bool launch();
+    /// Where the window's place and size are kept between runs, beside the
+    /// settings; empty without a settings directory.
+    [[nodiscard]] static std::filesystem::path windowPlacementFile();
+    void keepWindowPlacement() const;
     /// The frame count to stop at, when the run has one.
     [[nodiscard]] std::optional<std::uint64_t> frameLimit() const;
 

@@ -13,7 +13,9 @@ packages=(
   openjdk-17-jdk-headless clang libclang-rt-14-dev
 )
 if [ "${1:-}" = "--test" ]; then
-  packages+=(xvfb xauth)
+  # The packaging tests: the validators of the launcher files, and `file`,
+  # which CPack needs to find the programs' libraries.
+  packages+=(xvfb xauth desktop-file-utils appstream file)
 fi
 
 missing=()
