@@ -11,8 +11,6 @@ std::unique_ptr<HeadlessView> HeadlessView::create(int width, int height)
 HeadlessView::HeadlessView(Key, std::unique_ptr<OffscreenSurface> surface)
     : m_surface(std::move(surface))
 {
-    // The offscreen surface keeps each frame: the next redraws what changed.
-    m_renderer->setKeepsFrames(true);
 }
 
 HeadlessView::~HeadlessView() = default;
