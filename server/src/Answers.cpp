@@ -29,6 +29,8 @@ FailureInfo infoOf(Answers::Failure failure)
         return { "05", 403, "this player may not log in here" };
     case Answers::Failure::TooLarge:
         return { "06", 413, "request body too large" };
+    case Answers::Failure::HeadersTooLarge:
+        return { "03", 431, "request headers too large" };
     case Answers::Failure::NotFound:
         return { "07", 404, "no such request" };
     case Answers::Failure::StoreFailed:
@@ -140,21 +142,6 @@ Reply Answers::global(const std::vector<RankEntry>& entries, const Standing& own
     writer.EndArray();
     writer.EndObject();
     return finish(buffer);
-}
-
-Answers::Failure Answers::failureOfStatus(int status)
-{
-    switch (status) {
-    case 400:
-        return Failure::Malformed;
-    case 404:
-    case 405:
-        return Failure::NotFound;
-    case 413:
-        return Failure::TooLarge;
-    default:
-        return status < 500 ? Failure::Malformed : Failure::StoreFailed;
-    }
 }
 
 } // namespace rankd

@@ -70,6 +70,12 @@ const std::map<std::string, Reader, std::less<>>& readers()
         { "--cert", readText("--cert", [](ServerOptions& o, const std::string& v) { o.http.certificate = v; }) },
         { "--key", readText("--key", [](ServerOptions& o, const std::string& v) { o.http.privateKey = v; }) },
         { "--threads", readNumber(1, 256, "--threads", [](ServerOptions& o, int v) { o.http.threads = v; }) },
+        { "--io-threads", readNumber(1, 64, "--io-threads", [](ServerOptions& o, int v) { o.http.ioThreads = v; }) },
+        { "--max-connections",
+            readNumber(1, 1'000'000, "--max-connections", [](ServerOptions& o, int v) { o.http.maxConnections = v; }) },
+        { "--idle-timeout",
+            readNumber(1, 3600, "--idle-timeout",
+                [](ServerOptions& o, int v) { o.http.idleTimeout = std::chrono::seconds(v); }) },
         { "--list-size", readNumber(1, 1000, "--list-size", [](ServerOptions& o, int v) { o.service.listSize = v; }) },
         { "--friends", readFriends },
         { "--allow-list", readText("--allow-list", [](ServerOptions& o, const std::string& v) { o.allowList = v; }) },
@@ -178,7 +184,10 @@ std::string ServerOptions::usage()
            "  --friends all|named  friends list: everyone here (default), or the ids the login named\n"
            "  --allow-list FILE    only the user ids in FILE (one a line) may log in\n"
            "  --list-size N        entries in the global list (default 50)\n"
-           "  --threads N          requests served at once (default 8)\n";
+           "  --threads N          workers for the database work (default 8)\n"
+           "  --io-threads N       threads that serve the connections (default 2)\n"
+           "  --max-connections N  open connections held at once (default 16384)\n"
+           "  --idle-timeout S     seconds a kept-alive connection may wait idle (default 60)\n";
 }
 
 } // namespace rankd

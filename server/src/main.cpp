@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <fstream>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <thread>
 
 namespace {
@@ -54,11 +55,32 @@ std::string databaseOf(const ServerOptions& options)
     return path.string();
 }
 
+/// Raises the limit of open files as far as allowed and keeps the
+/// connection limit below it, with room for the store and the logs.
+void fitConnectionsToDescriptors(HttpSettings& http)
+{
+    constexpr rlim_t reserved = 64;
+    rlimit limit {};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) {
+        return;
+    }
+    limit.rlim_cur = limit.rlim_max;
+    static_cast<void>(setrlimit(RLIMIT_NOFILE, &limit));
+    static_cast<void>(getrlimit(RLIMIT_NOFILE, &limit));
+    const rlim_t usable = limit.rlim_cur > 2 * reserved ? limit.rlim_cur - reserved : reserved;
+    if (static_cast<rlim_t>(http.maxConnections) > usable) {
+        logLine("at most %llu connections: the limit of open files is %llu", static_cast<unsigned long long>(usable),
+            static_cast<unsigned long long>(limit.rlim_cur));
+        http.maxConnections = static_cast<int>(usable);
+    }
+}
+
 int serve(ServerOptions& options, const sigset_t& stopSignals)
 {
     if (!options.loadAllowList()) {
         return 2;
     }
+    fitConnectionsToDescriptors(options.http);
     const std::string database = databaseOf(options);
     std::unique_ptr<RankStore> store = RankStore::open(database, options.http.threads + 1);
     if (!store) {

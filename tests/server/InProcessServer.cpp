@@ -2,15 +2,15 @@
 
 namespace rankd::test {
 
-InProcessServer::InProcessServer(const std::string& location, const Clock& clock, ServiceSettings settings)
-    : m_store(RankStore::open(location, 4))
+InProcessServer::InProcessServer(
+    const std::string& location, const Clock& clock, ServiceSettings settings, HttpSettings http)
+    : m_store(RankStore::open(location, http.threads))
 {
     if (!m_store) {
         return;
     }
     m_service = std::make_unique<RankService>(*m_store, clock, std::move(settings));
-    HttpSettings http;
-    http.threads = 4;
+    http.port = 0;
     m_http = std::make_unique<RankHttpServer>(*m_service, http);
     if (const std::optional<int> port = m_http->bind()) {
         m_port = *port;

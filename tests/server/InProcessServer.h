@@ -15,8 +15,10 @@ namespace rankd::test {
 /// service on a test clock, HTTP on a free loopback port.
 class InProcessServer {
 public:
-    /// `clock` is not owned and must outlive the server.
-    InProcessServer(const std::string& location, const Clock& clock, ServiceSettings settings = {});
+    /// `clock` is not owned and must outlive the server. The front is as
+    /// `http` says, except that it always listens on a free loopback port.
+    InProcessServer(
+        const std::string& location, const Clock& clock, ServiceSettings settings = {}, HttpSettings http = {});
     ~InProcessServer();
     InProcessServer(const InProcessServer&) = delete;
     InProcessServer& operator=(const InProcessServer&) = delete;

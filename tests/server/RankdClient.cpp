@@ -32,6 +32,11 @@ void RankdClient::trustCertificate(const std::string& pemFile)
     m_client.enable_server_certificate_verification(true);
 }
 
+void RankdClient::setTimeout(std::chrono::milliseconds timeout)
+{
+    m_client.set_read_timeout(timeout);
+}
+
 Answer RankdClient::read(const httplib::Result& result)
 {
     Answer answer;
