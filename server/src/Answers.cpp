@@ -52,7 +52,10 @@ void startSuccess(Writer& writer)
     writer.String("00");
 }
 
-void writeEntries(Writer& writer, const std::vector<RankEntry>& entries, bool withStatus)
+/// What an entry carries beside its name, id, score and picture.
+enum class EntryExtra { Rank, Status };
+
+void writeEntries(Writer& writer, const std::vector<RankEntry>& entries, EntryExtra extra)
 {
     writer.StartArray();
     for (const RankEntry& entry : entries) {
@@ -62,9 +65,12 @@ void writeEntries(Writer& writer, const std::vector<RankEntry>& entries, bool wi
         writer.Key("score");
         writer.Int64(entry.score);
         writeText(writer, "picture", entry.picture);
-        if (withStatus) {
+        if (extra == EntryExtra::Status) {
             writer.Key("status");
             writer.Int64(entry.previousRank == 0 ? 0 : entry.previousRank - entry.rank);
+        } else {
+            writer.Key("rank");
+            writer.Int64(entry.rank);
         }
         writer.EndObject();
     }
@@ -120,7 +126,7 @@ Reply Answers::friends(const std::vector<RankEntry>& entries)
     Writer writer(buffer);
     startSuccess(writer);
     writer.Key("data");
-    writeEntries(writer, entries, false);
+    writeEntries(writer, entries, EntryExtra::Rank);
     writer.EndObject();
     return finish(buffer);
 }
@@ -132,7 +138,7 @@ Reply Answers::global(const std::vector<RankEntry>& entries, const Standing& own
     startSuccess(writer);
     writer.Key("data");
     writer.StartArray();
-    writeEntries(writer, entries, true);
+    writeEntries(writer, entries, EntryExtra::Status);
     writer.StartObject();
     writer.Key("rank");
     writer.Int64(own.rank);

@@ -42,7 +42,9 @@ public:
     /// `{"code":"00"}`.
     [[nodiscard]] static Reply ok();
     [[nodiscard]] static Reply bestScore(std::int64_t score);
-    /// `{"code":"00","data":[entries]}`, entries with "nickname", "uuid1", "score" and "picture".
+    /// `{"code":"00","data":[entries]}`, entries with "nickname", "uuid1",
+    /// "score", "picture" and "rank" (the entry's own place, which the last
+    /// entry keeps when it is the caller's row below the list).
     [[nodiscard]] static Reply friends(const std::vector<RankEntry>& entries);
     /// `{"code":"00","data":[[entries], {"rank","score"}]}`, entries as for
     /// the friends list plus "status": how many places the player rose since

@@ -20,9 +20,11 @@ public:
     static constexpr std::size_t maxPictureBytes = 2048;
     static constexpr std::size_t maxFriends = 1000;
 
-    /// The login in `body`, or nothing when the form is broken, the id is
-    /// missing, or a field is out of bounds (too long, not UTF-8, control
-    /// characters).
+    /// The login in `body`, or nothing when the form is broken or the id is
+    /// missing or no id. The rest is made fit rather than refused: a name
+    /// cut to maxNameBytes with its broken bytes and control characters
+    /// replaced, a picture address that is too long or not plain text
+    /// dropped, friend ids that cannot be ids skipped, at most maxFriends kept.
     [[nodiscard]] static std::optional<LoginForm> read(std::string_view body);
 
     /// A text fit for a user id: 1 to maxIdBytes bytes of UTF-8 without

@@ -26,25 +26,30 @@ RankRouter::RankRouter(RankService& service)
 
 void RankRouter::handle(HttpExchange exchange, Responder respond)
 {
-    respond(answer(exchange));
-}
-
-Reply RankRouter::answer(const HttpExchange& exchange)
-{
     const std::string_view target = exchange.target;
     const std::size_t question = target.find('?');
     const std::string_view path = target.substr(0, question);
     // The query is read strictly and from the address alone, never from a form body of the same names.
     const std::optional<FormDecoder::Fields> query
         = FormDecoder::decode(question == std::string_view::npos ? std::string_view() : target.substr(question + 1));
+    if (exchange.method == "GET" && path == reportScorePath) {
+        if (query) {
+            m_service.reportScore(exchange.cookies, valueOf(*query, "score"), std::move(respond));
+        } else {
+            respond(Answers::failure(Answers::Failure::Malformed));
+        }
+        return;
+    }
+    respond(answer(exchange, path, query));
+}
+
+Reply RankRouter::answer(
+    const HttpExchange& exchange, std::string_view path, const std::optional<FormDecoder::Fields>& query)
+{
     const bool get = exchange.method == "GET";
     if (exchange.method == "POST" && path == loginPath) {
         const std::optional<std::string> channel = query ? valueOf(*query, "ch") : std::nullopt;
         return channel ? m_service.login(*channel, exchange.body) : Answers::failure(Answers::Failure::Malformed);
-    }
-    if (get && path == reportScorePath) {
-        return query ? m_service.reportScore(exchange.cookies, valueOf(*query, "score"))
-                     : Answers::failure(Answers::Failure::Malformed);
     }
     if (get && path == bestScorePath) {
         return m_service.bestScore(exchange.cookies);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FormDecoder.h"
 #include "HttpExchange.h"
 #include "RankService.h"
 
@@ -15,7 +16,9 @@ public:
     void handle(HttpExchange exchange, Responder respond) override;
 
 private:
-    [[nodiscard]] Reply answer(const HttpExchange& exchange);
+    /// The answer of every exchange but the score report, which answers once committed.
+    [[nodiscard]] Reply answer(
+        const HttpExchange& exchange, std::string_view path, const std::optional<FormDecoder::Fields>& query);
 
     RankService& m_service;
 };

@@ -4,6 +4,7 @@
 #include "ServerLog.h"
 #include "SessionTokens.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
@@ -40,7 +41,14 @@ RankService::RankService(RankStore& store, const Clock& clock, ServiceSettings s
     : m_store(store)
     , m_clock(clock)
     , m_settings(std::move(settings))
+    , m_committer(store)
 {
+}
+
+std::int64_t RankService::oldestSessionMicros() const
+{
+    return m_clock.nowMicros()
+        - std::chrono::duration_cast<std::chrono::microseconds>(m_settings.sessionLifetime).count();
 }
 
 std::optional<std::string_view> RankService::sessionToken(std::string_view cookies)
@@ -70,6 +78,8 @@ void RankService::snapshotIfDue()
     if (day <= m_snapshotDay.load() || !m_store.snapshotIfDue(day)) {
         return;
     }
+    // Once a day is often enough to clear out the sessions that opened nothing anyway.
+    static_cast<void>(m_store.dropExpiredSessions(oldestSessionMicros()));
     std::int64_t known = m_snapshotDay.load();
     while (known < day && !m_snapshotDay.compare_exchange_weak(known, day)) { }
 }
@@ -84,7 +94,7 @@ RankService::Caller RankService::caller(std::string_view cookies)
     if (token->empty()) {
         return { {}, Answers::Failure::UnknownSession };
     }
-    std::optional<std::string> player = m_store.playerOfSession(SessionTokens::hash(*token));
+    std::optional<std::string> player = m_store.playerOfSession(SessionTokens::hash(*token), oldestSessionMicros());
     if (!player) {
         return { {}, Answers::Failure::StoreFailed };
     }
@@ -114,8 +124,12 @@ Reply RankService::login(std::string_view channel, std::string_view body)
         return Answers::failure(Answers::Failure::Refused);
     }
     std::optional<std::string> token = SessionTokens::generate();
-    if (!token || !m_store.recordLogin(form->player, form->friends, SessionTokens::hash(*token), m_clock.nowMicros())) {
-        return Answers::failure(Answers::Failure::StoreFailed);
+    const LoginOutcome outcome = token ? m_store.recordLogin(form->player, form->friends, SessionTokens::hash(*token),
+                                     m_clock.nowMicros(), oldestSessionMicros())
+                                       : LoginOutcome::Failed;
+    if (outcome != LoginOutcome::Recorded) {
+        return Answers::failure(
+            outcome == LoginOutcome::Banned ? Answers::Failure::Refused : Answers::Failure::StoreFailed);
     }
     logLine("login: player %s", form->player.id.c_str());
     Reply reply = Answers::ok();
@@ -123,20 +137,22 @@ Reply RankService::login(std::string_view channel, std::string_view body)
     return reply;
 }
 
-Reply RankService::reportScore(std::string_view cookies, const std::optional<std::string>& score)
+void RankService::reportScore(std::string_view cookies, const std::optional<std::string>& score, Responder respond)
 {
     const Caller who = caller(cookies);
     if (who.failure) {
-        return Answers::failure(*who.failure);
+        respond(Answers::failure(*who.failure));
+        return;
     }
     const std::optional<std::int64_t> points = score ? parseScore(*score) : std::nullopt;
     if (!points) {
-        return Answers::failure(Answers::Failure::BadScore);
+        respond(Answers::failure(Answers::Failure::BadScore));
+        return;
     }
-    if (!m_store.recordScore(who.playerId, *points, m_clock.nowMicros())) {
-        return Answers::failure(Answers::Failure::StoreFailed);
-    }
-    return Answers::ok();
+    m_committer.submit(
+        { who.playerId, *points, m_clock.nowMicros() }, [respond = std::move(respond)](std::optional<bool> counted) {
+            respond(counted.value_or(false) ? Answers::ok() : Answers::failure(Answers::Failure::StoreFailed));
+        });
 }
 
 Reply RankService::bestScore(std::string_view cookies)
@@ -155,10 +171,31 @@ Reply RankService::friendRank(std::string_view cookies)
     if (who.failure) {
         return Answers::failure(*who.failure);
     }
-    const std::optional<std::vector<RankEntry>> entries = m_settings.friends == FriendRule::Everyone
+    std::optional<std::vector<RankEntry>> entries = m_settings.friends == FriendRule::Everyone
         ? m_store.topPlayers(m_settings.listSize)
         : m_store.friendsOf(who.playerId);
-    return entries ? Answers::friends(*entries) : Answers::failure(Answers::Failure::StoreFailed);
+    if (!entries) {
+        return Answers::failure(Answers::Failure::StoreFailed);
+    }
+    const bool listed = std::any_of(
+        entries->begin(), entries->end(), [&who](const RankEntry& entry) { return entry.id == who.playerId; });
+    if (m_settings.friends == FriendRule::Everyone && !listed && !withOwnRow(who.playerId, *entries)) {
+        return Answers::failure(Answers::Failure::StoreFailed);
+    }
+    return Answers::friends(*entries);
+}
+
+bool RankService::withOwnRow(const std::string& playerId, std::vector<RankEntry>& entries)
+{
+    const std::optional<PlayerRecord> record = m_store.playerRecord(playerId);
+    if (!record) {
+        return false;
+    }
+    if (record->best) {
+        // A player who has not reported a game yet has no row anywhere.
+        entries.push_back({ playerId, record->profile.name, record->profile.picture, *record->best, record->rank, 0 });
+    }
+    return true;
 }
 
 Reply RankService::globalRank(std::string_view cookies)

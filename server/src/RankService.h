@@ -2,9 +2,12 @@
 
 #include "Answers.h"
 #include "Clock.h"
+#include "HttpExchange.h"
 #include "RankStore.h"
+#include "ScoreCommitter.h"
 
 #include <atomic>
+#include <chrono>
 #include <optional>
 #include <set>
 #include <string>
@@ -29,10 +32,13 @@ struct ServiceSettings {
     std::optional<std::set<std::string, std::less<>>> allowedIds;
     /// The session cookie is marked Secure (the server speaks HTTPS).
     bool secureCookie = false;
+    /// A session opens nothing once it is this old; the player logs in again.
+    std::chrono::seconds sessionLifetime = std::chrono::days(30);
 };
 
 /// The ranking protocol without the HTTP: each exchange takes what the
-/// request carried and gives the reply. Safe from any thread.
+/// request carried and gives the reply (a score report once its group has
+/// committed). Safe from any thread.
 class RankService {
 public:
     /// The cookie the session goes under.
@@ -43,8 +49,10 @@ public:
 
     /// The login POST: `channel` is the "ch" query value, `body` the form.
     [[nodiscard]] Reply login(std::string_view channel, std::string_view body);
-    /// `cookies` is the request's Cookie header, `score` the "score" query value if there is one.
-    [[nodiscard]] Reply reportScore(std::string_view cookies, const std::optional<std::string>& score);
+    /// `cookies` is the request's Cookie header, `score` the "score" query
+    /// value if there is one. Answers through `respond`, from the thread
+    /// that committed the report.
+    void reportScore(std::string_view cookies, const std::optional<std::string>& score, Responder respond);
     [[nodiscard]] Reply bestScore(std::string_view cookies);
     [[nodiscard]] Reply friendRank(std::string_view cookies);
     [[nodiscard]] Reply globalRank(std::string_view cookies);
@@ -64,10 +72,16 @@ private:
     };
     [[nodiscard]] Caller caller(std::string_view cookies);
     [[nodiscard]] std::string sessionCookie(const std::string& token) const;
+    /// Puts the caller's own row, with their place among all players, below
+    /// the top list when they are ranked outside it. False when the store failed.
+    [[nodiscard]] bool withOwnRow(const std::string& playerId, std::vector<RankEntry>& entries);
+    /// Sessions made before this moment open nothing.
+    [[nodiscard]] std::int64_t oldestSessionMicros() const;
 
     RankStore& m_store;
     const Clock& m_clock;
     const ServiceSettings m_settings;
+    ScoreCommitter m_committer;
     /// The last day a snapshot is known to exist for, so most requests skip the store.
     std::atomic<std::int64_t> m_snapshotDay { -1 };
 };

@@ -1,6 +1,7 @@
 #include "SqliteConnection.h"
 
 #include "ServerLog.h"
+#include "StoreSchema.h"
 
 #include <sqlite3.h>
 
@@ -58,12 +59,8 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const std::filesystem::
     sqlite3_busy_timeout(database, 10000);
     // WAL lets readers on other connections go on while one writes; FULL
     // makes every answered report survive a power cut, not only a crash.
-    if (!connection->execute("PRAGMA journal_mode=WAL") || !connection->execute("PRAGMA synchronous=FULL")
-        || !connection->execute("PRAGMA foreign_keys=ON")) {
-        return nullptr;
-    }
-    const std::string schema = "BEGIN IMMEDIATE;" + std::string(RankQueries::schema()) + "COMMIT;";
-    if (!connection->execute(schema.c_str()) || !connection->prepareAll()) {
+    if (!connection->executeScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON")
+        || !StoreSchema::bringUpToDate(*connection) || !connection->prepareAll()) {
         return nullptr;
     }
     return connection;
@@ -82,19 +79,31 @@ SqliteConnection::~SqliteConnection()
     sqlite3_close(m_database);
 }
 
-bool SqliteConnection::execute(const char* sql)
+bool SqliteConnection::executeScript(std::string_view sql)
 {
-    if (sqlite3_exec(m_database, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    if (sqlite3_exec(m_database, std::string(sql).c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
         logError("statement failed");
         return false;
     }
     return true;
 }
 
+std::optional<SqlResult> SqliteConnection::query(std::string_view sql)
+{
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(m_database, sql.data(), static_cast<int>(sql.size()), &statement, nullptr) != SQLITE_OK) {
+        logError("cannot prepare a statement");
+        return std::nullopt;
+    }
+    std::optional<SqlResult> result = collect(statement);
+    sqlite3_finalize(statement);
+    return result;
+}
+
 bool SqliteConnection::prepareAll()
 {
     for (const Query query : RankQueries::all()) {
-        const std::string_view text = RankQueries::text(query);
+        const std::string_view text = RankQueries::text(query, Dialect::Sqlite);
         Prepared& prepared = m_prepared[static_cast<std::size_t>(query)];
         if (sqlite3_prepare_v3(m_database, text.data(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT,
                 &prepared.statement, nullptr)
@@ -145,6 +154,11 @@ std::optional<SqlResult> SqliteConnection::run(Query query, std::span<const SqlP
     if (!bind(prepared, params)) {
         return std::nullopt;
     }
+    return collect(statement);
+}
+
+std::optional<SqlResult> SqliteConnection::collect(sqlite3_stmt* statement)
+{
     SqlResult result;
     const int columns = sqlite3_column_count(statement);
     int step = SQLITE_ROW;
@@ -169,17 +183,17 @@ std::optional<SqlResult> SqliteConnection::run(Query query, std::span<const SqlP
 
 bool SqliteConnection::beginWrite()
 {
-    return execute("BEGIN IMMEDIATE");
+    return executeScript("BEGIN IMMEDIATE");
 }
 
 bool SqliteConnection::commit()
 {
-    return execute("COMMIT");
+    return executeScript("COMMIT");
 }
 
 void SqliteConnection::rollback()
 {
-    static_cast<void>(execute("ROLLBACK"));
+    static_cast<void>(executeScript("ROLLBACK"));
 }
 
 void SqliteConnection::logError(const char* what) const

@@ -194,6 +194,55 @@ TEST_P(ProtocolTest, EveryoneIsAFriendOnASingleMachineServer)
     EXPECT_EQ(idsOf(RankdClient::rows(client().friends(ann))), (std::vector<std::string> { "bob", "ann" }));
 }
 
+TEST_P(ProtocolTest, BelowTheTopTheCallersOwnRowCarriesTheirPlace)
+{
+    ServiceSettings settings;
+    settings.listSize = 2;
+    ASSERT_TRUE(start(settings));
+    for (const auto& [id, score] : std::vector<std::pair<std::string, int>> { { "a", 50 }, { "b", 40 }, { "c", 30 } }) {
+        playerWith(id, score);
+    }
+    const std::string low = playerWith("low", 5);
+    const Answer friends = client().friends(low);
+    EXPECT_EQ(RankdClient::rows(friends),
+        (std::vector<ListRow> { { "Name a", "a", 50, 0 }, { "Name b", "b", 40, 0 }, { "Name low", "low", 5, 0 } }));
+    const rapidjson::Value& data = friends.json["data"];
+    ASSERT_EQ(data.Size(), 3u);
+    EXPECT_EQ(data[1]["rank"].GetInt(), 2);
+    EXPECT_EQ(data[2]["rank"].GetInt(), 4) << "the caller's place among everyone";
+    // Inside the top the list is the top alone; before a first game there is no own row.
+    EXPECT_EQ(idsOf(RankdClient::rows(client().friends(client().login("a")))), (std::vector<std::string> { "a", "b" }));
+    EXPECT_EQ(
+        idsOf(RankdClient::rows(client().friends(client().login("new")))), (std::vector<std::string> { "a", "b" }));
+}
+
+TEST_P(ProtocolTest, SessionsExpireAtTheirAge)
+{
+    ServiceSettings settings;
+    settings.sessionLifetime = std::chrono::days(30);
+    ASSERT_TRUE(start(settings));
+    const std::string old = playerWith("ann", 10);
+    m_clock.advanceDays(29);
+    const std::string fresh = client().login("ann");
+    EXPECT_EQ(client().bestScore(old).code, "00") << "29 days old";
+    m_clock.advanceDays(2);
+    EXPECT_EQ(client().report(old, "20").code, "02") << "31 days old";
+    EXPECT_EQ(client().bestScore(fresh).json["score"].GetInt(), 10) << "2 days old";
+    EXPECT_EQ(m_server->store().gamesPlayed("ann"), 1);
+}
+
+TEST_P(ProtocolTest, AnUnfitNameIsCleanedNotRefused)
+{
+    ASSERT_TRUE(start());
+    const std::string session
+        = client().login("ann", "Ann\nthe\x01" + std::string(300, 'n') + "\xFF", std::string(1200, 'f'));
+    ASSERT_FALSE(session.empty());
+    EXPECT_EQ(client().report(session, "3").code, "00");
+    const std::vector<ListRow> rows = RankdClient::rows(client().global(session));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows.front().nickname, ("Ann the " + std::string(300, 'n')).substr(0, 256));
+}
+
 TEST_P(ProtocolTest, BadRequestsAreRefusedAndChangeNothing)
 {
     ASSERT_TRUE(start());
@@ -207,10 +256,6 @@ TEST_P(ProtocolTest, BadRequestsAreRefusedAndChangeNothing)
         return Request([=](RankdClient& c) { return c.post(target, body); });
     };
     const std::string loginTarget = "/vantu/Zephrix?ch=facebook";
-    std::string manyFriends = "friends=f0";
-    for (int i = 1; i <= 1000; ++i) {
-        manyFriends += "%2Cf" + std::to_string(i);
-    }
     const std::vector<std::tuple<std::string, Request, int, std::string>> cases = {
         { "report without a cookie", report("", "5"), 401, "01" },
         { "a cookie of another name", report("other=1", "5"), 401, "01" },
@@ -236,8 +281,6 @@ TEST_P(ProtocolTest, BadRequestsAreRefusedAndChangeNothing)
         { "login without an id", login(loginTarget, "token=t&name=x"), 400, "03" },
         { "login id too long", login(loginTarget, "id=" + std::string(129, 'x')), 400, "03" },
         { "login control character", login(loginTarget, "id=a%01b"), 400, "03" },
-        { "login name not UTF-8", login(loginTarget, "id=a&name=%FF"), 400, "03" },
-        { "login too many friends", login(loginTarget, "id=a&" + manyFriends), 400, "03" },
         { "login of another channel", login("/vantu/Zephrix?ch=other", "id=a"), 400, "03" },
         { "login without a channel", login("/vantu/Zephrix", "id=a"), 400, "03" },
         { "a body over 64 KiB", login(loginTarget, "id=a&name=" + std::string(70 * 1024, 'x')), 413, "06" },
