@@ -41,7 +41,7 @@ RankService::RankService(RankStore& store, const Clock& clock, ServiceSettings s
     : m_store(store)
     , m_clock(clock)
     , m_settings(std::move(settings))
-    , m_committer(store)
+    , m_committer([&store](std::span<const ScoreReport> reports) { return store.recordScores(reports); })
 {
 }
 

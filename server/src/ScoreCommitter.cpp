@@ -2,8 +2,8 @@
 
 namespace rankd {
 
-ScoreCommitter::ScoreCommitter(RankStore& store)
-    : m_store(store)
+ScoreCommitter::ScoreCommitter(Write write)
+    : m_write(std::move(write))
     , m_thread([this] { run(); })
 {
 }
@@ -54,7 +54,7 @@ void ScoreCommitter::commit(std::vector<Pending>& group)
     for (const Pending& pending : group) {
         reports.push_back(pending.report);
     }
-    const std::optional<std::vector<bool>> counted = m_store.recordScores(reports);
+    const std::optional<std::vector<bool>> counted = m_write(reports);
     for (std::size_t i = 0; i < group.size(); ++i) {
         group[i].done(counted ? std::optional<bool>((*counted)[i]) : std::nullopt);
     }

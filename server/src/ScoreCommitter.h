@@ -19,12 +19,13 @@ class ScoreCommitter {
 public:
     /// Whether the report counted: true, false for an unknown player, nothing when the store failed.
     using Done = std::function<void(std::optional<bool> counted)>;
+    /// Writes one group in one transaction (RankStore::recordScores).
+    using Write = std::function<std::optional<std::vector<bool>>(std::span<const ScoreReport> reports)>;
 
     /// The most reports in one transaction.
     static constexpr std::size_t maxGroup = 512;
 
-    /// `store` is not owned and must outlive the committer.
-    explicit ScoreCommitter(RankStore& store);
+    explicit ScoreCommitter(Write write);
     /// Commits what is queued, then ends the thread.
     ~ScoreCommitter();
     ScoreCommitter(const ScoreCommitter&) = delete;
@@ -42,7 +43,7 @@ private:
     void run();
     void commit(std::vector<Pending>& group);
 
-    RankStore& m_store;
+    const Write m_write;
     std::mutex m_mutex;
     std::condition_variable m_queued;
     std::vector<Pending> m_queue;
