@@ -1,30 +1,38 @@
-// Requests per second and latency (p50, p99) of the ranking server with
-// 100,000 ranked players in its store: score reports, the best score, and
-// both rank lists, on SQLite and on PostgreSQL (a cluster started here,
-// fsync on). The load comes from a bounded number of keep-alive clients on
-// loopback, each sending its next request when the last is answered.
+// The ranking server holding a crowd: the real yarrowbit-rankd program with
+// a million ranked players in its store (SQLite, or PostgreSQL in a cluster
+// started here with fsync on) and 10,000 open keep-alive connections that
+// each made one request and now sit idle, while 64 keep-alive clients send
+// score reports, best scores and both rank lists, each its next request
+// when the last is answered. Prints requests a second and p50 / p99 for
+// each, the memory an idle connection costs the server, and the time of
+// filling the store, of its rank rebuild and of the daily snapshot.
 //
-//   bench_server [--backend sqlite|postgres|all] [--players N] [--clients N] [--seconds S]
+//   bench_server [--backend sqlite|postgres|all] [--players N] [--idle N]
+//                [--clients N] [--threads N] [--seconds S]
 
 #include "PostgresCluster.h"
-#include "RankHttpServer.h"
-#include "RankService.h"
 #include "RankStore.h"
+#include "RawSql.h"
 #include "ScratchDirectory.h"
-#include "SystemClock.h"
+#include "ServerProcess.h"
 
 #include <httplib.h>
-#include <libpq-fe.h>
-#include <sqlite3.h>
 
 #include <algorithm>
+#include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <functional>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <random>
 #include <string>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -34,51 +42,79 @@ using Clock = std::chrono::steady_clock;
 
 struct Settings {
     std::string backend = "all";
-    int players = 100'000;
-    int clients = 8;
+    int players = 1'000'000;
+    int idle = 10'000;
+    int clients = 64;
+    int threads = 32;
     double seconds = 3.0;
 };
-
-// One statement for both databases: players bench-1 ... bench-N with spread
-// scores, each as if it had reported one game.
-constexpr const char* fillPlayers = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %d) "
-                                    "INSERT INTO players (id, name, picture, best_score, scored_at, games, created_at) "
-                                    "SELECT 'bench-' || i, 'Player ' || i, '', (i * 7919) %% 1000003, i, 1, 0 FROM n";
-
-bool fillSqlite(const std::string& path, int players)
-{
-    sqlite3* database = nullptr;
-    char sql[512];
-    std::snprintf(sql, sizeof sql, fillPlayers, players);
-    const bool filled = sqlite3_open(path.c_str(), &database) == SQLITE_OK
-        && sqlite3_exec(database, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-    if (!filled) {
-        std::fprintf(stderr, "bench: filling SQLite failed: %s\n", sqlite3_errmsg(database));
-    }
-    sqlite3_close(database);
-    return filled;
-}
-
-bool fillPostgres(const std::string& conninfo, int players)
-{
-    PGconn* connection = PQconnectdb(conninfo.c_str());
-    char sql[512];
-    std::snprintf(sql, sizeof sql, fillPlayers, players);
-    PGresult* result = PQexec(connection, sql);
-    const bool filled = PQresultStatus(result) == PGRES_COMMAND_OK;
-    if (!filled) {
-        std::fprintf(stderr, "bench: filling PostgreSQL failed: %s\n", PQerrorMessage(connection));
-    }
-    PQclear(result);
-    result = PQexec(connection, "ANALYZE");
-    PQclear(result);
-    PQfinish(connection);
-    return filled;
-}
 
 double millisSince(Clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+/// Players bench-1 ... bench-N as if each had reported one game, with a
+/// leaderboard's kind of scores: small whole numbers, most of them low, so
+/// that thousands tie at each. One statement for both databases; the place
+/// keys and count rows are made afterwards by the store's rebuild.
+std::string fillScript(int players)
+{
+    return "WITH RECURSIVE n(i) AS (SELECT CAST(1 AS BIGINT) UNION ALL SELECT i + 1 FROM n WHERE i < "
+        + std::to_string(players)
+        + ") INSERT INTO players (id, name, picture, best_score, scored_at, games, created_at) "
+          "SELECT 'bench-' || i, 'Player ' || i, '', ((i * 7919) % 1000003 % 1000) * ((i * 104729) % 1000003 % 997) "
+          "/ 1000, i, 1, 0 FROM n";
+}
+
+/// The resident memory of a process in KiB, from /proc.
+long residentKib(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with("VmRSS:")) {
+            return std::atol(line.c_str() + 6);
+        }
+    }
+    return 0;
+}
+
+/// Pages of socket buffers the kernel holds for TCP, from /proc.
+long tcpPages()
+{
+    std::ifstream sockstat("/proc/net/sockstat");
+    std::string word;
+    while (sockstat >> word) {
+        if (word == "mem") {
+            long pages = 0;
+            sockstat >> pages;
+            return pages;
+        }
+    }
+    return 0;
+}
+
+/// A connection that makes one request and then stays open, idle, as the
+/// game's pooled connections do between games. -1 when it failed.
+int openIdleConnection(int port)
+{
+    const int descriptor = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    static constexpr char request[] = "GET /bestscore/vantu/Zephrix/facebook HTTP/1.1\r\nHost: rankd\r\n\r\n";
+    char answer[1024];
+    if (descriptor < 0 || ::connect(descriptor, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
+        || ::send(descriptor, request, sizeof request - 1, MSG_NOSIGNAL) != static_cast<ssize_t>(sizeof request - 1)
+        || ::recv(descriptor, answer, sizeof answer, 0) <= 0) {
+        if (descriptor >= 0) {
+            ::close(descriptor);
+        }
+        return -1;
+    }
+    return descriptor;
 }
 
 /// One kind of request: its target, drawn from the client's random source.
@@ -145,51 +181,90 @@ std::vector<std::string> loginClients(int port, const Settings& settings)
     return sessions;
 }
 
-bool runBackend(const std::string& name, const std::string& location, const Settings& settings)
+/// Fills the store, rebuilds its ranks and takes the day's snapshot, with their times.
+bool prepareStore(const std::string& location, const Settings& settings)
 {
-    std::printf("%s, %d players, %d clients, %.1f s a load\n", name.c_str(), settings.players, settings.clients,
-        settings.seconds);
-    const bool postgres = RankStore::isPostgres(location);
     if (!RankStore::open(location, 1)) {
         return false;
     }
-    const auto fillStart = Clock::now();
-    if (!(postgres ? fillPostgres(location, settings.players) : fillSqlite(location, settings.players))) {
+    auto start = Clock::now();
+    std::string problem;
+    if (!test::runRawSql(location, fillScript(settings.players), problem)) {
+        std::fprintf(stderr, "bench: filling the store failed: %s\n", problem.c_str());
         return false;
     }
-    std::printf("  filled in %.0f ms\n", millisSince(fillStart));
-
-    std::unique_ptr<RankStore> store = RankStore::open(location, settings.clients + 1);
-    const SystemClock clock;
-    RankService service(*store, clock, ServiceSettings {});
-    const auto snapshotStart = Clock::now();
-    service.snapshotIfDue();
-    std::printf("  daily rank snapshot of every player: %.0f ms\n", millisSince(snapshotStart));
-
-    HttpSettings http;
-    http.threads = settings.clients;
-    RankHttpServer server(service, http);
-    const std::optional<int> port = server.bind();
-    if (!port) {
+    if (RankStore::isPostgres(location)) {
+        static_cast<void>(test::runRawSql(location, "ANALYZE", problem));
+    }
+    std::printf("  filled in %.0f ms\n", millisSince(start));
+    std::unique_ptr<RankStore> store = RankStore::open(location, 1);
+    start = Clock::now();
+    if (!store || !store->rebuildRanks()) {
         return false;
     }
-    std::thread serving([&server] { static_cast<void>(server.serve()); });
-    const std::vector<std::string> sessions = loginClients(*port, settings);
+    std::printf("  place keys and count rows of every player rebuilt in %.0f ms\n", millisSince(start));
+    const auto today
+        = std::chrono::duration_cast<std::chrono::days>(std::chrono::system_clock::now().time_since_epoch());
+    start = Clock::now();
+    if (!store->snapshotIfDue(today.count())) {
+        return false;
+    }
+    std::printf("  daily rank snapshot of every player: %.0f ms\n", millisSince(start));
+    if (RankStore::isPostgres(location)) {
+        static_cast<void>(test::runRawSql(location, "ANALYZE", problem));
+    }
+    return true;
+}
+
+bool runBackend(const std::string& name, const std::string& location, const Settings& settings)
+{
+    std::printf("%s, %d players, %d idle connections, %d clients, %d workers, %.1f s a load\n", name.c_str(),
+        settings.players, settings.idle, settings.clients, settings.threads, settings.seconds);
+    if (!prepareStore(location, settings)) {
+        return false;
+    }
+    test::ScratchDirectory work;
+    test::ServerProcess server(work.path(), location,
+        { "--threads", std::to_string(settings.threads), "--max-connections", std::to_string(settings.idle + 1000),
+            "--idle-timeout", "3600" });
+    if (!server.running()) {
+        std::fprintf(stderr, "bench: the server did not start:\n%s\n", server.log().c_str());
+        return false;
+    }
+    const long residentBefore = residentKib(server.pid());
+    const long pagesBefore = tcpPages();
+    std::vector<int> idle;
+    for (int i = 0; i < settings.idle; ++i) {
+        const int descriptor = openIdleConnection(server.port());
+        if (descriptor < 0) {
+            std::fprintf(stderr, "bench: idle connection %d failed\n", i);
+            break;
+        }
+        idle.push_back(descriptor);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const double opened = static_cast<double>(std::max<std::size_t>(idle.size(), 1));
+    std::printf("  %zu idle connections: %.1f KiB each in the server, %.1f KiB each of socket buffers (both ends)\n",
+        idle.size(), static_cast<double>(residentKib(server.pid()) - residentBefore) / opened,
+        static_cast<double>(tcpPages() - pagesBefore) * 4.0 / opened);
+
+    const std::vector<std::string> sessions = loginClients(server.port(), settings);
     const std::vector<Load> loads = {
         { "score report",
             [](std::mt19937& random) {
-                return "/gamescore/vantu/Zephrix/facebook?score=" + std::to_string(random() % 1'000'003);
+                return "/gamescore/vantu/Zephrix/facebook?score=" + std::to_string(random() % 1000);
             } },
         { "best score", [](std::mt19937&) { return std::string("/bestscore/vantu/Zephrix/facebook"); } },
         { "global list", [](std::mt19937&) { return std::string("/globalrank/vantu/Zephrix/facebook"); } },
         { "friends list", [](std::mt19937&) { return std::string("/friendrank/vantu/Zephrix/facebook"); } },
     };
     for (const Load& load : loads) {
-        measure(load, *port, sessions, settings);
+        measure(load, server.port(), sessions, settings);
     }
-    server.stop();
-    serving.join();
-    return true;
+    for (const int descriptor : idle) {
+        ::close(descriptor);
+    }
+    return server.stop() == 0;
 }
 
 std::optional<Settings> parse(int argc, char** argv)
@@ -202,8 +277,12 @@ std::optional<Settings> parse(int argc, char** argv)
             settings.backend = value;
         } else if (option == "--players") {
             settings.players = std::max(1, std::atoi(value.c_str()));
+        } else if (option == "--idle") {
+            settings.idle = std::clamp(std::atoi(value.c_str()), 0, 100'000);
         } else if (option == "--clients") {
-            settings.clients = std::clamp(std::atoi(value.c_str()), 1, 64);
+            settings.clients = std::clamp(std::atoi(value.c_str()), 1, 256);
+        } else if (option == "--threads") {
+            settings.threads = std::clamp(std::atoi(value.c_str()), 1, 256);
         } else if (option == "--seconds") {
             settings.seconds = std::clamp(std::atof(value.c_str()), 0.1, 60.0);
         } else {
@@ -213,6 +292,23 @@ std::optional<Settings> parse(int argc, char** argv)
     return argc % 2 == 1 ? std::optional(settings) : std::nullopt;
 }
 
+/// Room for the idle connections' both ends (the server inherits the limit).
+void raiseDescriptorLimit(const Settings& settings)
+{
+    rlimit limit {};
+    getrlimit(RLIMIT_NOFILE, &limit);
+    const rlim_t wanted = static_cast<rlim_t>(settings.idle) * 2 + 4096;
+    if (limit.rlim_cur < wanted) {
+        rlimit raised { wanted, std::max(wanted, limit.rlim_max) };
+        if (setrlimit(RLIMIT_NOFILE, &raised) != 0) {
+            limit.rlim_cur = limit.rlim_max;
+            setrlimit(RLIMIT_NOFILE, &limit);
+            std::fprintf(stderr, "bench: only %llu open files allowed; fewer idle connections will open\n",
+                static_cast<unsigned long long>(limit.rlim_max));
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -220,10 +316,11 @@ int main(int argc, char** argv)
     const std::optional<Settings> settings = parse(argc, argv);
     if (!settings) {
         std::fprintf(stderr,
-            "usage: bench_server [--backend sqlite|postgres|all] [--players N] [--clients N] "
-            "[--seconds S]\n");
+            "usage: bench_server [--backend sqlite|postgres|all] [--players N] [--idle N] [--clients N] "
+            "[--threads N] [--seconds S]\n");
         return 2;
     }
+    raiseDescriptorLimit(*settings);
     bool ok = true;
     if (settings->backend != "postgres") {
         rankd::test::ScratchDirectory scratch;

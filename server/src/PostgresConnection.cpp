@@ -101,6 +101,11 @@ std::optional<SqlResult> PostgresConnection::query(std::string_view sql)
 
 bool PostgresConnection::prepareAll()
 {
+    // Every statement is planned well for any of its values: planning each
+    // call anew would cost more than running most of them.
+    if (!executeScript("SET plan_cache_mode = force_generic_plan")) {
+        return false;
+    }
     for (const Query query : RankQueries::all()) {
         const std::string text(RankQueries::text(query, Dialect::Postgres));
         const ResultHandle result(PQprepare(m_connection, statementName(query).c_str(), text.c_str(), 0, nullptr));

@@ -33,6 +33,7 @@ public:
     void rollback() override;
 
 private:
+    /// Sets up the session and prepares every statement; again after a reconnect.
     [[nodiscard]] bool prepareAll();
     [[nodiscard]] bool usable();
     void logError(const char* what) const;

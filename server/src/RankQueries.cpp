@@ -10,26 +10,27 @@ namespace {
 #define RANKD_ENTRY_COLUMNS "p.id, p.name, p.picture, p.best_score"
 
 /// The player's best score and rank: 1 + the keys before theirs, summed
-/// from the count rows level by level (see RankKeys), the lowest two levels
-/// counted in the players' index.
+/// from the count rows of every level in one pass over the rows' index (see
+/// RankKeys), the lowest two levels counted in the players' index.
 std::string standingText()
 {
     const auto shifted = [](int bits) { return "(me.k >> " + std::to_string(bits) + ")"; };
     const int lowBits = RankKeys::bitsPerLevel * RankKeys::firstKeptLevel;
-    std::string text = "WITH me AS (SELECT best_score AS score, place_key AS k FROM players WHERE id = $1) "
-                       "SELECT me.score, CASE WHEN me.k IS NULL THEN 0 ELSE 1 "
-                       "+ (SELECT COUNT(*) FROM players q WHERE q.place_key >= ("
-        + shifted(lowBits) + " << " + std::to_string(lowBits) + ") AND q.place_key < me.k)";
+    std::string ranges;
     for (int level = RankKeys::firstKeptLevel; level < RankKeys::levels; ++level) {
         const int bits = RankKeys::bitsPerLevel * level;
         // The parent of the top level is 0 for every key (and a shift by 64 is undefined).
         const std::string first = level + 1 == RankKeys::levels
             ? std::string("0")
             : "(" + shifted(bits + RankKeys::bitsPerLevel) + " << " + std::to_string(RankKeys::bitsPerLevel) + ")";
-        text += " + (SELECT COALESCE(SUM(c.players), 0) FROM rank_counts c WHERE c.level = " + std::to_string(level)
+        ranges += std::string(ranges.empty() ? "" : " OR ") + "(c.level = " + std::to_string(level)
             + " AND c.bucket >= " + first + " AND c.bucket < " + shifted(bits) + ")";
     }
-    return text + " END FROM me";
+    return "WITH me AS (SELECT best_score AS score, place_key AS k FROM players WHERE id = $1) "
+           "SELECT me.score, CASE WHEN me.k IS NULL THEN 0 ELSE 1 "
+           "+ (SELECT COUNT(*) FROM players q WHERE q.place_key >= ("
+        + shifted(lowBits) + " << " + std::to_string(lowBits) + ") AND q.place_key < me.k) "
+        + "+ (SELECT COALESCE(SUM(c.players), 0) FROM rank_counts c WHERE " + ranges + ") END FROM me";
 }
 
 /// The statements that read the same in both databases.
