@@ -226,7 +226,7 @@ bool runBackend(const std::string& name, const std::string& location, const Sett
     test::ScratchDirectory work;
     test::ServerProcess server(work.path(), location,
         { "--threads", std::to_string(settings.threads), "--max-connections", std::to_string(settings.idle + 1000),
-            "--idle-timeout", "3600" });
+            "--idle-timeout", "3600", "--login-limit", "0", "--report-limit", "0", "--address-report-limit", "0" });
     if (!server.running()) {
         std::fprintf(stderr, "bench: the server did not start:\n%s\n", server.log().c_str());
         return false;

@@ -33,6 +33,8 @@ FailureInfo infoOf(Answers::Failure failure)
         return { "03", 431, "request headers too large" };
     case Answers::Failure::NotFound:
         return { "07", 404, "no such request" };
+    case Answers::Failure::TooMany:
+        return { "08", 429, "too many requests: try again later" };
     case Answers::Failure::StoreFailed:
         break;
     }

@@ -35,6 +35,7 @@ public:
         TooLarge, ///< "06", 413: a body over the limit
         HeadersTooLarge, ///< "03", 431: a request line and headers over the limit
         NotFound, ///< "07", 404: no such path (or not with this method)
+        TooMany, ///< "08", 429: too many logins or reports from this address or session
         StoreFailed, ///< "99", 500: the database failed
     };
 

@@ -34,7 +34,7 @@ void RankRouter::handle(HttpExchange exchange, Responder respond)
         = FormDecoder::decode(question == std::string_view::npos ? std::string_view() : target.substr(question + 1));
     if (exchange.method == "GET" && path == reportScorePath) {
         if (query) {
-            m_service.reportScore(exchange.cookies, valueOf(*query, "score"), std::move(respond));
+            m_service.reportScore(exchange.cookies, valueOf(*query, "score"), exchange.peer, std::move(respond));
         } else {
             respond(Answers::failure(Answers::Failure::Malformed));
         }
@@ -49,7 +49,8 @@ Reply RankRouter::answer(
     const bool get = exchange.method == "GET";
     if (exchange.method == "POST" && path == loginPath) {
         const std::optional<std::string> channel = query ? valueOf(*query, "ch") : std::nullopt;
-        return channel ? m_service.login(*channel, exchange.body) : Answers::failure(Answers::Failure::Malformed);
+        return channel ? m_service.login(*channel, exchange.body, exchange.peer)
+                       : Answers::failure(Answers::Failure::Malformed);
     }
     if (get && path == bestScorePath) {
         return m_service.bestScore(exchange.cookies);

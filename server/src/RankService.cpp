@@ -5,6 +5,7 @@
 #include "SessionTokens.h"
 
 #include <algorithm>
+#include <arpa/inet.h>
 #include <charconv>
 #include <limits>
 
@@ -35,6 +36,33 @@ std::optional<std::int64_t> parseScore(std::string_view text)
     return score;
 }
 
+/// What one client controls of its address: an IPv4 address, or the /64
+/// network of an IPv6 one (a host gets a whole /64 to pick from).
+std::string clientNetwork(std::string_view peer)
+{
+    const std::string text(peer);
+    in6_addr v6 {};
+    if (inet_pton(AF_INET6, text.c_str(), &v6) != 1) {
+        return text;
+    }
+    if (IN6_IS_ADDR_V4MAPPED(&v6)) {
+        char v4[INET_ADDRSTRLEN] = {};
+        inet_ntop(AF_INET, v6.s6_addr + 12, v4, sizeof v4);
+        return v4;
+    }
+    std::fill(v6.s6_addr + 8, v6.s6_addr + 16, 0);
+    char network[INET6_ADDRSTRLEN] = {};
+    inet_ntop(AF_INET6, &v6, network, sizeof network);
+    return std::string(network) + "/64";
+}
+
+Reply tooMany(int retryAfterSeconds)
+{
+    Reply reply = Answers::failure(Answers::Failure::TooMany);
+    reply.retryAfterSeconds = retryAfterSeconds;
+    return reply;
+}
+
 } // namespace
 
 RankService::RankService(RankStore& store, const Clock& clock, ServiceSettings settings)
@@ -42,6 +70,9 @@ RankService::RankService(RankStore& store, const Clock& clock, ServiceSettings s
     , m_clock(clock)
     , m_settings(std::move(settings))
     , m_committer([&store](std::span<const ScoreReport> reports) { return store.recordScores(reports); })
+    , m_loginsPerAddress(m_settings.limits.loginsPerAddress)
+    , m_reportsPerSession(m_settings.limits.reportsPerSession)
+    , m_reportsPerAddress(m_settings.limits.reportsPerAddress)
 {
 }
 
@@ -89,19 +120,20 @@ RankService::Caller RankService::caller(std::string_view cookies)
     snapshotIfDue();
     const std::optional<std::string_view> token = sessionToken(cookies);
     if (!token) {
-        return { {}, Answers::Failure::NoSession };
+        return { {}, Answers::Failure::NoSession, {} };
     }
     if (token->empty()) {
-        return { {}, Answers::Failure::UnknownSession };
+        return { {}, Answers::Failure::UnknownSession, {} };
     }
-    std::optional<std::string> player = m_store.playerOfSession(SessionTokens::hash(*token), oldestSessionMicros());
+    const std::string hash = SessionTokens::hash(*token);
+    std::optional<std::string> player = m_store.playerOfSession(hash, oldestSessionMicros());
     if (!player) {
-        return { {}, Answers::Failure::StoreFailed };
+        return { {}, Answers::Failure::StoreFailed, {} };
     }
     if (player->empty()) {
-        return { {}, Answers::Failure::UnknownSession };
+        return { {}, Answers::Failure::UnknownSession, {} };
     }
-    return { std::move(*player), std::nullopt };
+    return { std::move(*player), std::nullopt, hash };
 }
 
 std::string RankService::sessionCookie(const std::string& token) const
@@ -113,9 +145,12 @@ std::string RankService::sessionCookie(const std::string& token) const
     return cookie;
 }
 
-Reply RankService::login(std::string_view channel, std::string_view body)
+Reply RankService::login(std::string_view channel, std::string_view body, std::string_view peer)
 {
     snapshotIfDue();
+    if (const std::optional<int> wait = m_loginsPerAddress.admit(clientNetwork(peer), m_clock.nowMicros())) {
+        return tooMany(*wait);
+    }
     std::optional<LoginForm> form = LoginForm::read(body);
     if (channel != "facebook" || !form) {
         return Answers::failure(Answers::Failure::Malformed);
@@ -137,11 +172,21 @@ Reply RankService::login(std::string_view channel, std::string_view body)
     return reply;
 }
 
-void RankService::reportScore(std::string_view cookies, const std::optional<std::string>& score, Responder respond)
+void RankService::reportScore(
+    std::string_view cookies, const std::optional<std::string>& score, std::string_view peer, Responder respond)
 {
+    // The address pays before the session is even looked up, so guessing sessions is limited too.
+    if (const std::optional<int> wait = m_reportsPerAddress.admit(clientNetwork(peer), m_clock.nowMicros())) {
+        respond(tooMany(*wait));
+        return;
+    }
     const Caller who = caller(cookies);
     if (who.failure) {
         respond(Answers::failure(*who.failure));
+        return;
+    }
+    if (const std::optional<int> wait = m_reportsPerSession.admit(who.sessionHash, m_clock.nowMicros())) {
+        respond(tooMany(*wait));
         return;
     }
     const std::optional<std::int64_t> points = score ? parseScore(*score) : std::nullopt;

@@ -4,6 +4,7 @@
 #include "Clock.h"
 #include "HttpExchange.h"
 #include "RankStore.h"
+#include "RateLimiter.h"
 #include "ScoreCommitter.h"
 
 #include <atomic>
@@ -24,6 +25,13 @@ enum class FriendRule {
     Named,
 };
 
+/// Requests a minute that one session or one address may make; 0 for no limit.
+struct RateLimits {
+    int loginsPerAddress = 0;
+    int reportsPerSession = 0;
+    int reportsPerAddress = 0;
+};
+
 struct ServiceSettings {
     FriendRule friends = FriendRule::Everyone;
     /// Entries in the global list (and in the friends list under Everyone).
@@ -34,6 +42,7 @@ struct ServiceSettings {
     bool secureCookie = false;
     /// A session opens nothing once it is this old; the player logs in again.
     std::chrono::seconds sessionLifetime = std::chrono::days(30);
+    RateLimits limits;
 };
 
 /// The ranking protocol without the HTTP: each exchange takes what the
@@ -47,12 +56,14 @@ public:
     /// `store` and `clock` are not owned and must outlive the service.
     RankService(RankStore& store, const Clock& clock, ServiceSettings settings);
 
-    /// The login POST: `channel` is the "ch" query value, `body` the form.
-    [[nodiscard]] Reply login(std::string_view channel, std::string_view body);
+    /// The login POST: `channel` is the "ch" query value, `body` the form,
+    /// `peer` the client's address.
+    [[nodiscard]] Reply login(std::string_view channel, std::string_view body, std::string_view peer);
     /// `cookies` is the request's Cookie header, `score` the "score" query
     /// value if there is one. Answers through `respond`, from the thread
     /// that committed the report.
-    void reportScore(std::string_view cookies, const std::optional<std::string>& score, Responder respond);
+    void reportScore(
+        std::string_view cookies, const std::optional<std::string>& score, std::string_view peer, Responder respond);
     [[nodiscard]] Reply bestScore(std::string_view cookies);
     [[nodiscard]] Reply friendRank(std::string_view cookies);
     [[nodiscard]] Reply globalRank(std::string_view cookies);
@@ -69,6 +80,7 @@ private:
     struct Caller {
         std::string playerId;
         std::optional<Answers::Failure> failure;
+        std::string sessionHash;
     };
     [[nodiscard]] Caller caller(std::string_view cookies);
     [[nodiscard]] std::string sessionCookie(const std::string& token) const;
@@ -82,6 +94,9 @@ private:
     const Clock& m_clock;
     const ServiceSettings m_settings;
     ScoreCommitter m_committer;
+    RateLimiter m_loginsPerAddress;
+    RateLimiter m_reportsPerSession;
+    RateLimiter m_reportsPerAddress;
     /// The last day a snapshot is known to exist for, so most requests skip the store.
     std::atomic<std::int64_t> m_snapshotDay { -1 };
 };

@@ -78,6 +78,18 @@ const std::map<std::string, Reader, std::less<>>& readers()
                 [](ServerOptions& o, int v) { o.http.idleTimeout = std::chrono::seconds(v); }) },
         { "--list-size", readNumber(1, 1000, "--list-size", [](ServerOptions& o, int v) { o.service.listSize = v; }) },
         { "--friends", readFriends },
+        { "--login-limit",
+            readNumber(
+                0, 10'000, "--login-limit", [](ServerOptions& o, int v) { o.service.limits.loginsPerAddress = v; }) },
+        { "--report-limit",
+            readNumber(
+                0, 10'000, "--report-limit", [](ServerOptions& o, int v) { o.service.limits.reportsPerSession = v; }) },
+        { "--address-report-limit",
+            readNumber(0, 10'000, "--address-report-limit",
+                [](ServerOptions& o, int v) { o.service.limits.reportsPerAddress = v; }) },
+        { "--session-days",
+            readNumber(1, 3650, "--session-days",
+                [](ServerOptions& o, int v) { o.service.sessionLifetime = std::chrono::days(v); }) },
         { "--allow-list", readText("--allow-list", [](ServerOptions& o, const std::string& v) { o.allowList = v; }) },
     };
     return table;
@@ -112,6 +124,7 @@ ServerOptions ServerOptions::parse(const std::vector<std::string>& args)
 {
     ServerOptions options;
     options.http.port = defaultPort;
+    options.service.limits = defaultLimits;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
@@ -184,6 +197,10 @@ std::string ServerOptions::usage()
            "  --friends all|named  friends list: everyone here (default), or the ids the login named\n"
            "  --allow-list FILE    only the user ids in FILE (one a line) may log in\n"
            "  --list-size N        entries in the global list (default 50)\n"
+           "  --login-limit N      logins a minute from one address, 0 for no limit (default 20)\n"
+           "  --report-limit N     score reports a minute from one session, 0 for no limit (default 30)\n"
+           "  --address-report-limit N  score reports a minute from one address (default 600)\n"
+           "  --session-days N     days a session lasts (default 30)\n"
            "  --threads N          workers for the database work (default 8)\n"
            "  --io-threads N       threads that serve the connections (default 2)\n"
            "  --max-connections N  open connections held at once (default 16384)\n"

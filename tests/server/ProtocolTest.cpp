@@ -231,6 +231,39 @@ TEST_P(ProtocolTest, SessionsExpireAtTheirAge)
     EXPECT_EQ(m_server->store().gamesPlayed("ann"), 1);
 }
 
+TEST_P(ProtocolTest, LoginsAndReportsBeyondTheirLimitsAreRefusedUntilTheAllowanceGrows)
+{
+    ServiceSettings settings;
+    settings.limits = RateLimits { 3, 2, 5 };
+    ASSERT_TRUE(start(settings));
+    std::vector<std::string> sessions;
+    for (const char* id : { "a", "b", "c" }) {
+        sessions.push_back(client().login(id));
+        ASSERT_FALSE(sessions.back().empty()) << id;
+    }
+    const Answer refused = client().loginAnswer("d", "D");
+    EXPECT_EQ(refused.status, 429);
+    EXPECT_EQ(refused.code, "08");
+    EXPECT_EQ(refused.retryAfter, "20");
+    EXPECT_TRUE(refused.setCookie.empty());
+    // Three a minute: one more every 20 s.
+    m_clock.advanceMicros(20'000'000);
+    EXPECT_FALSE(client().login("d").empty());
+    EXPECT_EQ(client().loginAnswer("e", "E").code, "08");
+
+    // Two reports a minute for each session, five for the address.
+    const std::vector<std::pair<int, std::string>> reports
+        = { { 0, "00" }, { 0, "00" }, { 0, "08" }, { 1, "00" }, { 1, "00" }, { 2, "08" } };
+    for (std::size_t i = 0; i < reports.size(); ++i) {
+        const auto& [who, code] = reports[i];
+        EXPECT_EQ(client().report(sessions[who], std::to_string(10 + i)).code, code) << "report " << i;
+    }
+    EXPECT_EQ(m_server->store().gamesPlayed("a"), 2) << "a refused report counts no game";
+    m_clock.advanceMicros(60'000'000);
+    EXPECT_EQ(client().report(sessions[0], "99").code, "00");
+    EXPECT_EQ(client().bestScore(sessions[0]).json["score"].GetInt(), 99);
+}
+
 TEST_P(ProtocolTest, AnUnfitNameIsCleanedNotRefused)
 {
     ASSERT_TRUE(start());

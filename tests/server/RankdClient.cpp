@@ -46,6 +46,7 @@ Answer RankdClient::read(const httplib::Result& result)
     answer.status = result->status;
     answer.body = result->body;
     answer.setCookie = result->get_header_value("Set-Cookie");
+    answer.retryAfter = result->get_header_value("Retry-After");
     answer.json.Parse(answer.body.c_str());
     answer.code = textAt(answer.json, "code");
     return answer;

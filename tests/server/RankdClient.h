@@ -21,6 +21,8 @@ struct Answer {
     rapidjson::Document json;
     /// The Set-Cookie header, empty when there is none.
     std::string setCookie;
+    /// The Retry-After header, empty when there is none.
+    std::string retryAfter;
 };
 
 /// A list entry as the leaderboard reads it.

@@ -158,18 +158,23 @@ TEST(ServerOptionsTest, ReadsTheCommandLine)
     EXPECT_EQ(defaults.http.listenAddress, "127.0.0.1");
     EXPECT_EQ(defaults.http.port, ServerOptions::defaultPort);
     EXPECT_EQ(defaults.service.friends, FriendRule::Everyone);
+    EXPECT_EQ(defaults.service.limits.loginsPerAddress, ServerOptions::defaultLimits.loginsPerAddress);
+    EXPECT_EQ(defaults.service.sessionLifetime, std::chrono::days(30));
 
-    const ServerOptions set = ServerOptions::parse(
-        { "--port=0", "--friends", "named", "--db", "postgresql://host/db", "--cert", "c.pem", "--key=k.pem" });
+    const ServerOptions set = ServerOptions::parse({ "--port=0", "--friends", "named", "--db", "postgresql://host/db",
+        "--cert", "c.pem", "--key=k.pem", "--login-limit=0", "--session-days", "7", "--idle-timeout", "5" });
     EXPECT_EQ(set.action, ServerOptions::Action::Serve) << set.error;
     EXPECT_EQ(set.http.port, 0);
     EXPECT_EQ(set.service.friends, FriendRule::Named);
     EXPECT_EQ(set.database, "postgresql://host/db");
     EXPECT_TRUE(set.service.secureCookie);
+    EXPECT_EQ(set.service.limits.loginsPerAddress, 0);
+    EXPECT_EQ(set.service.sessionLifetime, std::chrono::days(7));
+    EXPECT_EQ(set.http.idleTimeout, std::chrono::seconds(5));
 
     const std::vector<std::vector<std::string>> refused
         = { { "--port", "70000" }, { "--port", "x" }, { "--friends", "some" }, { "--cert", "c.pem" }, { "--bogus" },
-              { "--port" }, { "--threads", "0" }, { "--db=" } };
+              { "--port" }, { "--threads", "0" }, { "--db=" }, { "--login-limit", "-1" }, { "--session-days", "0" } };
     for (const auto& args : refused) {
         EXPECT_EQ(ServerOptions::parse(args).action, ServerOptions::Action::Error) << args.front();
     }
