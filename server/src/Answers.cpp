@@ -35,6 +35,10 @@ FailureInfo infoOf(Answers::Failure failure)
         return { "07", 404, "no such request" };
     case Answers::Failure::TooMany:
         return { "08", 429, "too many requests: try again later" };
+    case Answers::Failure::NotVerified:
+        return { "09", 403, "the social network does not vouch for this login" };
+    case Answers::Failure::VerifierDown:
+        return { "10", 503, "the login cannot be checked now: try again later" };
     case Answers::Failure::StoreFailed:
         break;
     }

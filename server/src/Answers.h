@@ -36,6 +36,8 @@ public:
         HeadersTooLarge, ///< "03", 431: a request line and headers over the limit
         NotFound, ///< "07", 404: no such path (or not with this method)
         TooMany, ///< "08", 429: too many logins or reports from this address or session
+        NotVerified, ///< "09", 403: the social network says the login's token is not of its id
+        VerifierDown, ///< "10", 503: the social network could not be asked in time
         StoreFailed, ///< "99", 500: the database failed
     };
 

@@ -146,6 +146,10 @@ std::optional<LoginForm> LoginForm::read(std::string_view body)
         picture.clear();
     }
     login.player = PlayerProfile { id->second, cleanName(valueOf(*fields, "name"), maxNameBytes), std::move(picture) };
+    login.token = valueOf(*fields, "token");
+    if (login.token.size() > maxTokenBytes) {
+        login.token.clear();
+    }
     if (const auto named = fields->find("friends"); named != fields->end()) {
         login.friends = friendIds(named->second, login.player.id);
     }

@@ -3,6 +3,7 @@
 #include "HttpServer.h"
 #include "RankRouter.h"
 #include "RankService.h"
+#include "TokenVerifier.h"
 
 #include <optional>
 
@@ -12,10 +13,12 @@ namespace rankd {
 /// fixed paths, served by the event-driven front.
 class RankHttpServer {
 public:
-    /// `service` is not owned and must outlive the server.
-    RankHttpServer(RankService& service, HttpSettings settings);
+    /// `service` is not owned and must outlive the server. Logins' tokens
+    /// are checked when `verifier` names an address.
+    RankHttpServer(RankService& service, HttpSettings settings, const VerifierSettings& verifier = {});
 
-    /// The certificate and key loaded (always true for plain HTTP).
+    /// The certificate and key loaded (always true for plain HTTP), and the
+    /// token check ready when one was asked for.
     [[nodiscard]] bool isValid() const;
     /// Binds the listening socket; the port it got, or nothing (logged).
     [[nodiscard]] std::optional<int> bind();
@@ -26,6 +29,8 @@ public:
 
 private:
     HttpServer m_http;
+    std::unique_ptr<TokenVerifier> m_verifier;
+    const bool m_verifierWanted;
     RankRouter m_router;
 };
 

@@ -1,6 +1,7 @@
 #include "RankRouter.h"
 
 #include "FormDecoder.h"
+#include "ServerLog.h"
 
 namespace rankd {
 namespace {
@@ -19,8 +20,9 @@ std::optional<std::string> valueOf(const FormDecoder::Fields& fields, std::strin
 
 } // namespace
 
-RankRouter::RankRouter(RankService& service)
+RankRouter::RankRouter(RankService& service, TokenVerifier* verifier)
     : m_service(service)
+    , m_verifier(verifier)
 {
 }
 
@@ -32,6 +34,10 @@ void RankRouter::handle(HttpExchange exchange, Responder respond)
     // The query is read strictly and from the address alone, never from a form body of the same names.
     const std::optional<FormDecoder::Fields> query
         = FormDecoder::decode(question == std::string_view::npos ? std::string_view() : target.substr(question + 1));
+    if (exchange.method == "POST" && path == loginPath) {
+        login(exchange, query, std::move(respond));
+        return;
+    }
     if (exchange.method == "GET" && path == reportScorePath) {
         if (query) {
             m_service.reportScore(exchange.cookies, valueOf(*query, "score"), exchange.peer, std::move(respond));
@@ -43,15 +49,51 @@ void RankRouter::handle(HttpExchange exchange, Responder respond)
     respond(answer(exchange, path, query));
 }
 
+void RankRouter::login(const HttpExchange& exchange, const std::optional<FormDecoder::Fields>& query, Responder respond)
+{
+    const std::optional<std::string> channel = query ? valueOf(*query, "ch") : std::nullopt;
+    if (!channel) {
+        respond(Answers::failure(Answers::Failure::Malformed));
+        return;
+    }
+    std::variant<Reply, LoginForm> begun = m_service.beginLogin(*channel, exchange.body, exchange.peer);
+    if (Reply* refused = std::get_if<Reply>(&begun)) {
+        respond(std::move(*refused));
+        return;
+    }
+    LoginForm& login = std::get<LoginForm>(begun);
+    if (!m_verifier) {
+        respond(m_service.finishLogin(login));
+        return;
+    }
+    if (login.token.empty()) {
+        respond(Answers::failure(Answers::Failure::NotVerified));
+        return;
+    }
+    std::string token = std::move(login.token);
+    std::string id = login.player.id;
+    m_verifier->check(std::move(token), std::move(id),
+        [this, login = std::move(login), respond = std::move(respond)](TokenVerdict verdict) {
+            switch (verdict) {
+            case TokenVerdict::Belongs:
+                respond(m_service.finishLogin(login));
+                return;
+            case TokenVerdict::Refused:
+                logLine("login: refused player %s: the social network does not vouch for the token",
+                    login.player.id.c_str());
+                respond(Answers::failure(Answers::Failure::NotVerified));
+                return;
+            case TokenVerdict::Unavailable:
+                respond(Answers::failure(Answers::Failure::VerifierDown));
+                return;
+            }
+        });
+}
+
 Reply RankRouter::answer(
     const HttpExchange& exchange, std::string_view path, const std::optional<FormDecoder::Fields>& query)
 {
     const bool get = exchange.method == "GET";
-    if (exchange.method == "POST" && path == loginPath) {
-        const std::optional<std::string> channel = query ? valueOf(*query, "ch") : std::nullopt;
-        return channel ? m_service.login(*channel, exchange.body, exchange.peer)
-                       : Answers::failure(Answers::Failure::Malformed);
-    }
     if (get && path == bestScorePath) {
         return m_service.bestScore(exchange.cookies);
     }

@@ -3,6 +3,7 @@
 #include "FormDecoder.h"
 #include "HttpExchange.h"
 #include "RankService.h"
+#include "TokenVerifier.h"
 
 namespace rankd {
 
@@ -10,17 +11,20 @@ namespace rankd {
 /// for its path and method; anything else 404 with "code" "07".
 class RankRouter final : public RequestHandler {
 public:
-    /// `service` is not owned and must outlive the router.
-    explicit RankRouter(RankService& service);
+    /// `service` and `verifier` are not owned and must outlive the router;
+    /// without a verifier, logins are taken at their word.
+    RankRouter(RankService& service, TokenVerifier* verifier);
 
     void handle(HttpExchange exchange, Responder respond) override;
 
 private:
-    /// The answer of every exchange but the score report, which answers once committed.
+    void login(const HttpExchange& exchange, const std::optional<FormDecoder::Fields>& query, Responder respond);
+    /// The answer of the exchanges that answer at once (all but the login and the score report).
     [[nodiscard]] Reply answer(
         const HttpExchange& exchange, std::string_view path, const std::optional<FormDecoder::Fields>& query);
 
     RankService& m_service;
+    TokenVerifier* m_verifier;
 };
 
 } // namespace rankd

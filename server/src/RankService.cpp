@@ -145,7 +145,8 @@ std::string RankService::sessionCookie(const std::string& token) const
     return cookie;
 }
 
-Reply RankService::login(std::string_view channel, std::string_view body, std::string_view peer)
+std::variant<Reply, LoginForm> RankService::beginLogin(
+    std::string_view channel, std::string_view body, std::string_view peer)
 {
     snapshotIfDue();
     if (const std::optional<int> wait = m_loginsPerAddress.admit(clientNetwork(peer), m_clock.nowMicros())) {
@@ -158,15 +159,20 @@ Reply RankService::login(std::string_view channel, std::string_view body, std::s
     if (m_settings.allowedIds && !m_settings.allowedIds->contains(form->player.id)) {
         return Answers::failure(Answers::Failure::Refused);
     }
+    return std::move(*form);
+}
+
+Reply RankService::finishLogin(const LoginForm& login)
+{
     std::optional<std::string> token = SessionTokens::generate();
-    const LoginOutcome outcome = token ? m_store.recordLogin(form->player, form->friends, SessionTokens::hash(*token),
+    const LoginOutcome outcome = token ? m_store.recordLogin(login.player, login.friends, SessionTokens::hash(*token),
                                      m_clock.nowMicros(), oldestSessionMicros())
                                        : LoginOutcome::Failed;
     if (outcome != LoginOutcome::Recorded) {
         return Answers::failure(
             outcome == LoginOutcome::Banned ? Answers::Failure::Refused : Answers::Failure::StoreFailed);
     }
-    logLine("login: player %s", form->player.id.c_str());
+    logLine("login: player %s", login.player.id.c_str());
     Reply reply = Answers::ok();
     reply.setCookie = sessionCookie(*token);
     return reply;

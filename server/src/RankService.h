@@ -3,6 +3,7 @@
 #include "Answers.h"
 #include "Clock.h"
 #include "HttpExchange.h"
+#include "LoginForm.h"
 #include "RankStore.h"
 #include "RateLimiter.h"
 #include "ScoreCommitter.h"
@@ -13,6 +14,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace rankd {
 
@@ -56,9 +58,13 @@ public:
     /// `store` and `clock` are not owned and must outlive the service.
     RankService(RankStore& store, const Clock& clock, ServiceSettings settings);
 
-    /// The login POST: `channel` is the "ch" query value, `body` the form,
-    /// `peer` the client's address.
-    [[nodiscard]] Reply login(std::string_view channel, std::string_view body, std::string_view peer);
+    /// The first step of the login POST: `channel` is the "ch" query value,
+    /// `body` the form, `peer` the client's address. The refusal, or the
+    /// login to finish once its token is checked (when the server checks tokens).
+    [[nodiscard]] std::variant<Reply, LoginForm> beginLogin(
+        std::string_view channel, std::string_view body, std::string_view peer);
+    /// Records the login: a new session, or the refusal of a banned id.
+    [[nodiscard]] Reply finishLogin(const LoginForm& login);
     /// `cookies` is the request's Cookie header, `score` the "score" query
     /// value if there is one. Answers through `respond`, from the thread
     /// that committed the report.

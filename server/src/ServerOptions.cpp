@@ -2,6 +2,7 @@
 
 #include "LoginForm.h"
 #include "ServerLog.h"
+#include "TokenVerifier.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -48,6 +49,15 @@ Reader readText(std::string option, std::function<void(ServerOptions&, const std
     };
 }
 
+std::optional<std::string> readVerifyAddress(const std::string& value, ServerOptions& options)
+{
+    if (!TokenVerifier::endpointOf(value)) {
+        return "--verify-token takes an http:// or https:// address";
+    }
+    options.verifier.url = value;
+    return std::nullopt;
+}
+
 std::optional<std::string> readFriends(const std::string& value, ServerOptions& options)
 {
     if (value == "all") {
@@ -78,6 +88,12 @@ const std::map<std::string, Reader, std::less<>>& readers()
                 [](ServerOptions& o, int v) { o.http.idleTimeout = std::chrono::seconds(v); }) },
         { "--list-size", readNumber(1, 1000, "--list-size", [](ServerOptions& o, int v) { o.service.listSize = v; }) },
         { "--friends", readFriends },
+        { "--verify-token", readVerifyAddress },
+        { "--verify-timeout",
+            readNumber(1, 60, "--verify-timeout",
+                [](ServerOptions& o, int v) { o.verifier.timeout = std::chrono::seconds(v); }) },
+        { "--verify-ca",
+            readText("--verify-ca", [](ServerOptions& o, const std::string& v) { o.verifier.caFile = v; }) },
         { "--login-limit",
             readNumber(
                 0, 10'000, "--login-limit", [](ServerOptions& o, int v) { o.service.limits.loginsPerAddress = v; }) },
@@ -196,6 +212,9 @@ std::string ServerOptions::usage()
            "  --cert FILE --key FILE  serve HTTPS with this PEM certificate and key\n"
            "  --friends all|named  friends list: everyone here (default), or the ids the login named\n"
            "  --allow-list FILE    only the user ids in FILE (one a line) may log in\n"
+           "  --verify-token URL   check each login's token with the social network at URL\n"
+           "  --verify-timeout S   seconds a token check may take (default 5)\n"
+           "  --verify-ca FILE     PEM certificates to trust for an https:// URL\n"
            "  --list-size N        entries in the global list (default 50)\n"
            "  --login-limit N      logins a minute from one address, 0 for no limit (default 20)\n"
            "  --report-limit N     score reports a minute from one session, 0 for no limit (default 30)\n"

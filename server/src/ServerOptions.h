@@ -2,6 +2,7 @@
 
 #include "RankHttpServer.h"
 #include "RankService.h"
+#include "TokenCheck.h"
 
 #include <filesystem>
 #include <optional>
@@ -24,6 +25,7 @@ struct ServerOptions {
 
     HttpSettings http;
     ServiceSettings service;
+    VerifierSettings verifier;
     /// An SQLite file, or a postgresql:// connection string.
     std::string database;
     /// Where the port goes once bound, for scripts that start the server on port 0.

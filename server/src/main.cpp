@@ -90,7 +90,7 @@ int serve(ServerOptions& options, const sigset_t& stopSignals)
     const SystemClock clock;
     RankService service(*store, clock, options.service);
     service.snapshotIfDue();
-    RankHttpServer server(service, options.http);
+    RankHttpServer server(service, options.http, options.verifier);
     const std::optional<int> port = server.bind();
     if (!port || (!options.portFile.empty() && !writePortFile(options.portFile, *port))) {
         return 1;
@@ -98,6 +98,11 @@ int serve(ServerOptions& options, const sigset_t& stopSignals)
     const bool tls = !options.http.certificate.empty();
     if (!tls && !isLoopback(options.http.listenAddress)) {
         logLine("warning: plain HTTP on %s: sessions cross the network readable; give --cert and --key",
+            options.http.listenAddress.c_str());
+    }
+    if (options.verifier.url.empty() && !isLoopback(options.http.listenAddress)) {
+        logLine("warning: logins are taken at their word: whoever reaches %s can log in as any id; "
+                "give --verify-token",
             options.http.listenAddress.c_str());
     }
     logLine("listening on %s://%s:%d (%s store)", tls ? "https" : "http", options.http.listenAddress.c_str(), *port,

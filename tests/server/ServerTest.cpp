@@ -162,7 +162,8 @@ TEST(ServerOptionsTest, ReadsTheCommandLine)
     EXPECT_EQ(defaults.service.sessionLifetime, std::chrono::days(30));
 
     const ServerOptions set = ServerOptions::parse({ "--port=0", "--friends", "named", "--db", "postgresql://host/db",
-        "--cert", "c.pem", "--key=k.pem", "--login-limit=0", "--session-days", "7", "--idle-timeout", "5" });
+        "--cert", "c.pem", "--key=k.pem", "--login-limit=0", "--session-days", "7", "--idle-timeout", "5",
+        "--verify-token", "https://graph.example/debug_token" });
     EXPECT_EQ(set.action, ServerOptions::Action::Serve) << set.error;
     EXPECT_EQ(set.http.port, 0);
     EXPECT_EQ(set.service.friends, FriendRule::Named);
@@ -171,10 +172,11 @@ TEST(ServerOptionsTest, ReadsTheCommandLine)
     EXPECT_EQ(set.service.limits.loginsPerAddress, 0);
     EXPECT_EQ(set.service.sessionLifetime, std::chrono::days(7));
     EXPECT_EQ(set.http.idleTimeout, std::chrono::seconds(5));
+    EXPECT_EQ(set.verifier.url, "https://graph.example/debug_token");
 
-    const std::vector<std::vector<std::string>> refused
-        = { { "--port", "70000" }, { "--port", "x" }, { "--friends", "some" }, { "--cert", "c.pem" }, { "--bogus" },
-              { "--port" }, { "--threads", "0" }, { "--db=" }, { "--login-limit", "-1" }, { "--session-days", "0" } };
+    const std::vector<std::vector<std::string>> refused = { { "--port", "70000" }, { "--port", "x" },
+        { "--friends", "some" }, { "--cert", "c.pem" }, { "--bogus" }, { "--port" }, { "--threads", "0" }, { "--db=" },
+        { "--login-limit", "-1" }, { "--session-days", "0" }, { "--verify-token", "ftp://graph.example/" } };
     for (const auto& args : refused) {
         EXPECT_EQ(ServerOptions::parse(args).action, ServerOptions::Action::Error) << args.front();
     }
