@@ -204,6 +204,7 @@ bool ServerOptions::loadAllowList()
 std::string ServerOptions::usage()
 {
     return "usage: yarrowbit-rankd [options]\n"
+           "       yarrowbit-rankd admin ...   the operator's commands (admin --help)\n"
            "  --listen ADDRESS     address to listen on (default 127.0.0.1)\n"
            "  --port N             port, 0 for any free one (default 8470)\n"
            "  --port-file FILE     write the port there once listening\n"

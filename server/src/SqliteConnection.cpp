@@ -9,21 +9,32 @@
 #include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace rankd {
 namespace {
 
-/// Makes the file with owner-only permissions before SQLite opens it; SQLite
-/// gives the journal files the same.
+/// Makes a missing file with owner-only permissions before SQLite opens it;
+/// SQLite gives the journal files the same. An existing file is not opened
+/// here: closing any descriptor of it would drop the locks that this
+/// process's connections hold on it, and another process closing its last
+/// connection would then take itself for the last one and remove the
+/// write-ahead log from under them.
 bool ensurePrivateFile(const std::filesystem::path& path)
 {
-    const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (descriptor < 0) {
+    struct stat existing { };
+    if (::stat(path.c_str(), &existing) == 0) {
+        return true;
+    }
+    const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (descriptor < 0 && errno != EEXIST) {
         logLine("store: cannot create %s: %s", path.c_str(), std::strerror(errno));
         return false;
     }
-    ::close(descriptor);
+    if (descriptor >= 0) {
+        ::close(descriptor);
+    }
     return true;
 }
 

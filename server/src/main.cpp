@@ -1,5 +1,6 @@
 // yarrowbit-rankd: the ranking server the game logs in to, reports its
 // scores to and reads its leaderboard from.
+#include "AdminCommand.h"
 #include "RankHttpServer.h"
 #include "RankService.h"
 #include "RankStore.h"
@@ -141,7 +142,11 @@ int main(int argc, char** argv)
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
-    ServerOptions options = ServerOptions::parse(std::vector<std::string>(argv + 1, argv + argc));
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args.front() == "admin") {
+        return AdminCommand::run(std::vector<std::string>(args.begin() + 1, args.end()), stdout);
+    }
+    ServerOptions options = ServerOptions::parse(args);
     switch (options.action) {
     case ServerOptions::Action::Help:
         std::fputs(ServerOptions::usage().c_str(), stdout);
