@@ -20,9 +20,10 @@ std::optional<std::string> valueOf(const FormDecoder::Fields& fields, std::strin
 
 } // namespace
 
-RankRouter::RankRouter(RankService& service, TokenVerifier* verifier)
+RankRouter::RankRouter(RankService& service, TokenVerifier* verifier, const ContentFiles* content)
     : m_service(service)
     , m_verifier(verifier)
+    , m_content(content)
 {
 }
 
@@ -102,6 +103,11 @@ Reply RankRouter::answer(
     }
     if (get && path == globalRankPath) {
         return m_service.globalRank(exchange.cookies);
+    }
+    if (get && m_content) {
+        if (std::optional<Reply> picture = m_content->find(path)) {
+            return std::move(*picture);
+        }
     }
     return Answers::failure(Answers::Failure::NotFound);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ContentFiles.h"
 #include "FormDecoder.h"
 #include "HttpExchange.h"
 #include "RankService.h"
@@ -8,12 +9,14 @@
 namespace rankd {
 
 /// The ranking protocol's paths: each request to the service's exchange
-/// for its path and method; anything else 404 with "code" "07".
+/// for its path and method; other GETs to the content server's pictures
+/// when there are any; anything else 404 with "code" "07".
 class RankRouter final : public RequestHandler {
 public:
-    /// `service` and `verifier` are not owned and must outlive the router;
-    /// without a verifier, logins are taken at their word.
-    RankRouter(RankService& service, TokenVerifier* verifier);
+    /// `service`, `verifier` and `content` are not owned and must outlive
+    /// the router; without a verifier, logins are taken at their word;
+    /// with content, other GETs are looked up there.
+    RankRouter(RankService& service, TokenVerifier* verifier, const ContentFiles* content);
 
     void handle(HttpExchange exchange, Responder respond) override;
 
@@ -25,6 +28,7 @@ private:
 
     RankService& m_service;
     TokenVerifier* m_verifier;
+    const ContentFiles* m_content;
 };
 
 } // namespace rankd

@@ -54,7 +54,7 @@ std::optional<std::string> readVerifyAddress(const std::string& value, ServerOpt
     if (!TokenVerifier::endpointOf(value)) {
         return "--verify-token takes an http:// or https:// address";
     }
-    options.verifier.url = value;
+    options.front.verifier.url = value;
     return std::nullopt;
 }
 
@@ -89,11 +89,12 @@ const std::map<std::string, Reader, std::less<>>& readers()
         { "--list-size", readNumber(1, 1000, "--list-size", [](ServerOptions& o, int v) { o.service.listSize = v; }) },
         { "--friends", readFriends },
         { "--verify-token", readVerifyAddress },
+        { "--content", readText("--content", [](ServerOptions& o, const std::string& v) { o.front.content = v; }) },
         { "--verify-timeout",
             readNumber(1, 60, "--verify-timeout",
-                [](ServerOptions& o, int v) { o.verifier.timeout = std::chrono::seconds(v); }) },
+                [](ServerOptions& o, int v) { o.front.verifier.timeout = std::chrono::seconds(v); }) },
         { "--verify-ca",
-            readText("--verify-ca", [](ServerOptions& o, const std::string& v) { o.verifier.caFile = v; }) },
+            readText("--verify-ca", [](ServerOptions& o, const std::string& v) { o.front.verifier.caFile = v; }) },
         { "--login-limit",
             readNumber(
                 0, 10'000, "--login-limit", [](ServerOptions& o, int v) { o.service.limits.loginsPerAddress = v; }) },
@@ -216,6 +217,7 @@ std::string ServerOptions::usage()
            "  --verify-token URL   check each login's token with the social network at URL\n"
            "  --verify-timeout S   seconds a token check may take (default 5)\n"
            "  --verify-ca FILE     PEM certificates to trust for an https:// URL\n"
+           "  --content DIR        also serve the content server's pictures from DIR\n"
            "  --list-size N        entries in the global list (default 50)\n"
            "  --login-limit N      logins a minute from one address, 0 for no limit (default 20)\n"
            "  --report-limit N     score reports a minute from one session, 0 for no limit (default 30)\n"

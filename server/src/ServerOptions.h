@@ -2,7 +2,6 @@
 
 #include "RankHttpServer.h"
 #include "RankService.h"
-#include "TokenCheck.h"
 
 #include <filesystem>
 #include <optional>
@@ -25,7 +24,7 @@ struct ServerOptions {
 
     HttpSettings http;
     ServiceSettings service;
-    VerifierSettings verifier;
+    FrontSettings front;
     /// An SQLite file, or a postgresql:// connection string.
     std::string database;
     /// Where the port goes once bound, for scripts that start the server on port 0.

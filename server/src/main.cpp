@@ -91,7 +91,7 @@ int serve(ServerOptions& options, const sigset_t& stopSignals)
     const SystemClock clock;
     RankService service(*store, clock, options.service);
     service.snapshotIfDue();
-    RankHttpServer server(service, options.http, options.verifier);
+    RankHttpServer server(service, options.http, options.front);
     const std::optional<int> port = server.bind();
     if (!port || (!options.portFile.empty() && !writePortFile(options.portFile, *port))) {
         return 1;
@@ -101,7 +101,7 @@ int serve(ServerOptions& options, const sigset_t& stopSignals)
         logLine("warning: plain HTTP on %s: sessions cross the network readable; give --cert and --key",
             options.http.listenAddress.c_str());
     }
-    if (options.verifier.url.empty() && !isLoopback(options.http.listenAddress)) {
+    if (options.front.verifier.url.empty() && !isLoopback(options.http.listenAddress)) {
         logLine("warning: logins are taken at their word: whoever reaches %s can log in as any id; "
                 "give --verify-token",
             options.http.listenAddress.c_str());

@@ -3,7 +3,7 @@
 namespace rankd::test {
 
 InProcessServer::InProcessServer(const std::string& location, const Clock& clock, ServiceSettings settings,
-    HttpSettings http, const VerifierSettings& verifier)
+    HttpSettings http, const FrontSettings& front)
     : m_store(RankStore::open(location, http.threads))
 {
     if (!m_store) {
@@ -11,7 +11,7 @@ InProcessServer::InProcessServer(const std::string& location, const Clock& clock
     }
     m_service = std::make_unique<RankService>(*m_store, clock, std::move(settings));
     http.port = 0;
-    m_http = std::make_unique<RankHttpServer>(*m_service, http, verifier);
+    m_http = std::make_unique<RankHttpServer>(*m_service, http, front);
     if (const std::optional<int> port = m_http->bind()) {
         m_port = *port;
         m_thread = std::thread([this] { static_cast<void>(m_http->serve()); });

@@ -18,7 +18,7 @@ public:
     /// `clock` is not owned and must outlive the server. The front is as
     /// `http` says, except that it always listens on a free loopback port.
     InProcessServer(const std::string& location, const Clock& clock, ServiceSettings settings = {},
-        HttpSettings http = {}, const VerifierSettings& verifier = {});
+        HttpSettings http = {}, const FrontSettings& front = {});
     ~InProcessServer();
     InProcessServer(const InProcessServer&) = delete;
     InProcessServer& operator=(const InProcessServer&) = delete;

@@ -172,7 +172,7 @@ TEST(ServerOptionsTest, ReadsTheCommandLine)
     EXPECT_EQ(set.service.limits.loginsPerAddress, 0);
     EXPECT_EQ(set.service.sessionLifetime, std::chrono::days(7));
     EXPECT_EQ(set.http.idleTimeout, std::chrono::seconds(5));
-    EXPECT_EQ(set.verifier.url, "https://graph.example/debug_token");
+    EXPECT_EQ(set.front.verifier.url, "https://graph.example/debug_token");
 
     const std::vector<std::vector<std::string>> refused = { { "--port", "70000" }, { "--port", "x" },
         { "--friends", "some" }, { "--cert", "c.pem" }, { "--bogus" }, { "--port" }, { "--threads", "0" }, { "--db=" },

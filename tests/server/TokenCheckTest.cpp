@@ -80,9 +80,10 @@ protected:
     {
         HttpSettings http;
         http.threads = 2;
-        VerifierSettings verifier { url, 500ms, trusted };
+        FrontSettings front;
+        front.verifier = VerifierSettings { url, 500ms, trusted };
         m_server = std::make_unique<InProcessServer>(
-            (m_scratch.path() / "rankd.sqlite").string(), m_clock, ServiceSettings {}, http, verifier);
+            (m_scratch.path() / "rankd.sqlite").string(), m_clock, ServiceSettings {}, http, front);
         return m_server->running();
     }
 

@@ -32,5 +32,6 @@ void registerButtonPainters(PainterRegistry& registry);
 void registerPanelPainters(PainterRegistry& registry);
 void registerEmblemPainters(PainterRegistry& registry);
 void registerBallPainters(PainterRegistry& registry);
+void registerContentPainters(PainterRegistry& registry);
 
 } // namespace yb::assetgen
