@@ -206,7 +206,7 @@ bool prepareStore(const std::string& location, const Settings& settings)
     const auto today
         = std::chrono::duration_cast<std::chrono::days>(std::chrono::system_clock::now().time_since_epoch());
     start = Clock::now();
-    if (!store->snapshotIfDue(today.count())) {
+    if (!store->claimSnapshotDay(today.count()).value_or(false) || !store->fillSnapshot()) {
         return false;
     }
     std::printf("  daily rank snapshot of every player: %.0f ms\n", millisSince(start));
@@ -297,7 +297,7 @@ void raiseDescriptorLimit(const Settings& settings)
 {
     rlimit limit {};
     getrlimit(RLIMIT_NOFILE, &limit);
-    const rlim_t wanted = static_cast<rlim_t>(settings.idle) * 2 + 4096;
+    const rlim_t wanted = static_cast<rlim_t>(settings.idle) + 4096;
     if (limit.rlim_cur < wanted) {
         rlimit raised { wanted, std::max(wanted, limit.rlim_max) };
         if (setrlimit(RLIMIT_NOFILE, &raised) != 0) {

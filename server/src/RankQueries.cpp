@@ -70,6 +70,9 @@ std::array<std::string, RankQueries::count> commonTexts()
         "(p.id = $1 OR p.id IN (SELECT f.friend_id FROM friends f WHERE f.player_id = $1)) ORDER BY p.place_key");
     // $1 day. The row lock makes one taker a day among many servers.
     set(Query::ClaimSnapshotDay, "UPDATE meta SET value = $1 WHERE name = 'snapshot_day' AND value < $1");
+    // $1 day
+    set(Query::ReleaseSnapshotDay,
+        "UPDATE meta SET value = CAST($1 AS BIGINT) - 1 WHERE name = 'snapshot_day' AND value = CAST($1 AS BIGINT)");
     set(Query::ClearSnapshot, "DELETE FROM rank_snapshot");
     set(Query::FillSnapshot,
         "INSERT INTO rank_snapshot (player_id, place) "
@@ -169,6 +172,7 @@ constexpr std::array<Query, RankQueries::count> everyQuery = {
     Query::TopPlayers,
     Query::Friends,
     Query::ClaimSnapshotDay,
+    Query::ReleaseSnapshotDay,
     Query::ClearSnapshot,
     Query::FillSnapshot,
     Query::DropExpiredSessions,

@@ -28,6 +28,7 @@ enum class Query {
     TopPlayers,
     Friends,
     ClaimSnapshotDay,
+    ReleaseSnapshotDay,
     ClearSnapshot,
     FillSnapshot,
     DropExpiredSessions,

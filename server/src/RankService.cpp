@@ -73,6 +73,8 @@ RankService::RankService(RankStore& store, const Clock& clock, ServiceSettings s
     , m_loginsPerAddress(m_settings.limits.loginsPerAddress)
     , m_reportsPerSession(m_settings.limits.reportsPerSession)
     , m_reportsPerAddress(m_settings.limits.reportsPerAddress)
+    // Once a day is often enough to clear out the sessions that open nothing any more.
+    , m_snapshot(store, [this] { static_cast<void>(m_store.dropExpiredSessions(oldestSessionMicros())); })
 {
 }
 
@@ -105,14 +107,13 @@ std::optional<std::string_view> RankService::sessionToken(std::string_view cooki
 void RankService::snapshotIfDue()
 {
     const std::int64_t micros = m_clock.nowMicros();
-    const std::int64_t day = micros >= 0 ? micros / microsPerDay : (micros - microsPerDay + 1) / microsPerDay;
-    if (day <= m_snapshotDay.load() || !m_store.snapshotIfDue(day)) {
-        return;
-    }
-    // Once a day is often enough to clear out the sessions that opened nothing anyway.
-    static_cast<void>(m_store.dropExpiredSessions(oldestSessionMicros()));
-    std::int64_t known = m_snapshotDay.load();
-    while (known < day && !m_snapshotDay.compare_exchange_weak(known, day)) { }
+    m_snapshot.due(micros >= 0 ? micros / microsPerDay : (micros - microsPerDay + 1) / microsPerDay);
+}
+
+void RankService::settleSnapshot()
+{
+    snapshotIfDue();
+    m_snapshot.settle();
 }
 
 RankService::Caller RankService::caller(std::string_view cookies)

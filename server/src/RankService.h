@@ -2,6 +2,7 @@
 
 #include "Answers.h"
 #include "Clock.h"
+#include "DailySnapshot.h"
 #include "HttpExchange.h"
 #include "LoginForm.h"
 #include "RankStore.h"
@@ -74,9 +75,11 @@ public:
     [[nodiscard]] Reply friendRank(std::string_view cookies);
     [[nodiscard]] Reply globalRank(std::string_view cookies);
 
-    /// Takes the day's rank snapshot if no request took it yet; every
-    /// exchange calls it, so the first request of a UTC day does.
+    /// Starts the day's rank snapshot if no request started it yet (see
+    /// DailySnapshot); every exchange calls it and none waits for it.
     void snapshotIfDue();
+    /// Starts the day's rank snapshot if due, and waits until it is settled.
+    void settleSnapshot();
 
     /// The session token in a Cookie header, if it carries one of the right shape.
     [[nodiscard]] static std::optional<std::string_view> sessionToken(std::string_view cookies);
@@ -103,8 +106,7 @@ private:
     RateLimiter m_loginsPerAddress;
     RateLimiter m_reportsPerSession;
     RateLimiter m_reportsPerAddress;
-    /// The last day a snapshot is known to exist for, so most requests skip the store.
-    std::atomic<std::int64_t> m_snapshotDay { -1 };
+    DailySnapshot m_snapshot;
 };
 
 } // namespace rankd

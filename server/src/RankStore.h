@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RankBatch.h"
+#include "SnapshotStore.h"
 
 #include <cstdint>
 #include <memory>
@@ -59,11 +60,12 @@ enum class LoginOutcome { Recorded, Banned, Failed };
 /// best score first; between equal scores, whoever reached it first (see
 /// RankKeys). Only players who reported a game are ranked. Ranks and lists
 /// cost a bounded number of index look-ups, whatever the number of players,
-/// and stay right with several servers writing to one database.
+/// and stay right with several servers writing to one database. The daily
+/// snapshot's part is SnapshotStore's.
 ///
 /// Failures of the database return nothing (or false) and are logged once;
 /// "not found" is an ordinary answer, not a failure.
-class RankStore {
+class RankStore : public SnapshotStore {
 public:
     virtual ~RankStore() = default;
 
@@ -100,10 +102,6 @@ public:
     /// The player and the friends their last login named, in the global order;
     /// rank is the place among them, previousRank is left 0.
     [[nodiscard]] virtual std::optional<std::vector<RankEntry>> friendsOf(const std::string& playerId) = 0;
-    /// Copies every player's rank into the snapshot unless one was already
-    /// taken on `day` (days since the epoch) or later. True when the store
-    /// holds a snapshot of `day` or later afterwards.
-    [[nodiscard]] virtual bool snapshotIfDue(std::int64_t day) = 0;
     /// Ends every session made before `oldestSessionMicros`.
     [[nodiscard]] virtual bool dropExpiredSessions(std::int64_t oldestSessionMicros) = 0;
     /// Games reported by the player, 0 for an unknown one: the store's own count, for checks.

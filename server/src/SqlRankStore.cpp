@@ -258,31 +258,28 @@ std::optional<std::vector<RankEntry>> SqlRankStore::friendsOf(const std::string&
     return entries(Query::Friends, params);
 }
 
-bool SqlRankStore::snapshotIfDue(std::int64_t day)
+std::optional<bool> SqlRankStore::claimSnapshotDay(std::int64_t day)
+{
+    const auto lock = writeLock();
+    const SqlParam params[] = { day };
+    const std::optional<SqlResult> claimed = m_pool.acquire()->run(Query::ClaimSnapshotDay, params);
+    return claimed ? std::optional(claimed->changed > 0) : std::nullopt;
+}
+
+bool SqlRankStore::releaseSnapshotDay(std::int64_t day)
+{
+    const auto lock = writeLock();
+    const SqlParam params[] = { day };
+    return m_pool.acquire()->run(Query::ReleaseSnapshotDay, params).has_value();
+}
+
+bool SqlRankStore::fillSnapshot()
 {
     const auto lock = writeLock();
     ConnectionPool::Lease connection = m_pool.acquire();
     SqlTransaction transaction(*connection);
-    if (!transaction.started()) {
-        return false;
-    }
-    const SqlParam params[] = { day };
-    std::optional<SqlResult> claimed = connection->run(Query::ClaimSnapshotDay, params);
-    if (!claimed) {
-        return false;
-    }
-    if (claimed->changed == 0) {
-        // Taken already, today or later (another server, or a clock set back).
-        return transaction.commit();
-    }
-    if (!step(*connection, Query::ClearSnapshot, {}) || !step(*connection, Query::FillSnapshot, {})) {
-        return false;
-    }
-    if (!transaction.commit()) {
-        return false;
-    }
-    logLine("store: took the rank snapshot of day %lld", static_cast<long long>(day));
-    return true;
+    return transaction.started() && step(*connection, Query::ClearSnapshot, {})
+        && step(*connection, Query::FillSnapshot, {}) && transaction.commit();
 }
 
 std::optional<std::int64_t> SqlRankStore::number(Query query, const std::string& playerId)

@@ -28,7 +28,9 @@ public:
     [[nodiscard]] std::optional<std::int64_t> bestScore(const std::string& playerId) override;
     [[nodiscard]] std::optional<std::vector<RankEntry>> topPlayers(std::int64_t limit) override;
     [[nodiscard]] std::optional<std::vector<RankEntry>> friendsOf(const std::string& playerId) override;
-    [[nodiscard]] bool snapshotIfDue(std::int64_t day) override;
+    [[nodiscard]] std::optional<bool> claimSnapshotDay(std::int64_t day) override;
+    [[nodiscard]] bool releaseSnapshotDay(std::int64_t day) override;
+    [[nodiscard]] bool fillSnapshot() override;
     [[nodiscard]] bool dropExpiredSessions(std::int64_t oldestSessionMicros) override;
     [[nodiscard]] std::optional<std::int64_t> gamesPlayed(const std::string& playerId) override;
     [[nodiscard]] std::optional<PlayerRecord> playerRecord(const std::string& id) override;

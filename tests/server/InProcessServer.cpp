@@ -10,6 +10,9 @@ InProcessServer::InProcessServer(const std::string& location, const Clock& clock
         return;
     }
     m_service = std::make_unique<RankService>(*m_store, clock, std::move(settings));
+    // The day's snapshot is in place before the first request, as it is for
+    // a server started on a day it already ran.
+    m_service->settleSnapshot();
     http.port = 0;
     m_http = std::make_unique<RankHttpServer>(*m_service, http, front);
     if (const std::optional<int> port = m_http->bind()) {

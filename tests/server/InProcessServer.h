@@ -28,6 +28,8 @@ public:
     [[nodiscard]] int port() const { return m_port; }
     /// The store under it, for looking behind the answers. Owned by the server.
     [[nodiscard]] RankStore& store() const { return *m_store; }
+    /// Owned by the server.
+    [[nodiscard]] RankService& service() const { return *m_service; }
 
 private:
     std::unique_ptr<RankStore> m_store;

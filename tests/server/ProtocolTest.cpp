@@ -143,7 +143,9 @@ TEST_P(ProtocolTest, TrendsCompareWithTheRanksAtTheStartOfTheDay)
         EXPECT_EQ(row.status, 0) << row.uuid1 << ": no snapshot holds anyone yet";
     }
 
+    // The day's first request starts the snapshot; the ranks it copies are those as the day began.
     m_clock.advanceDays(1);
+    m_server->service().settleSnapshot();
     EXPECT_EQ(client().report(c, "200").code, "00");
     playerWith("d", 70);
     EXPECT_EQ(RankdClient::rows(client().global(a)),
@@ -152,8 +154,10 @@ TEST_P(ProtocolTest, TrendsCompareWithTheRanksAtTheStartOfTheDay)
 
     // A clock set back takes no older snapshot; the next day takes a new one.
     m_clock.advanceDays(-3);
+    m_server->service().settleSnapshot();
     EXPECT_EQ(RankdClient::rows(client().global(a)).front().status, +2);
     m_clock.advanceDays(4);
+    m_server->service().settleSnapshot();
     for (const ListRow& row : RankdClient::rows(client().global(a))) {
         EXPECT_EQ(row.status, 0) << row.uuid1 << ": nobody moved since the day began";
     }
