@@ -9,7 +9,7 @@ namespace {
 
 #define RANKD_ENTRY_COLUMNS "p.id, p.name, p.picture, p.best_score"
 
-/// The player's best score and rank: 1 + the keys before theirs, summed
+/// The player's best score, rank and profile: 1 + the keys before theirs, summed
 /// from the count rows of every level in one pass over the rows' index (see
 /// RankKeys), the lowest two levels counted in the players' index.
 std::string standingText()
@@ -26,11 +26,12 @@ std::string standingText()
         ranges += std::string(ranges.empty() ? "" : " OR ") + "(c.level = " + std::to_string(level)
             + " AND c.bucket >= " + first + " AND c.bucket < " + shifted(bits) + ")";
     }
-    return "WITH me AS (SELECT best_score AS score, place_key AS k FROM players WHERE id = $1) "
+    return "WITH me AS (SELECT id, name, picture, best_score AS score, place_key AS k FROM players WHERE id = $1) "
            "SELECT me.score, CASE WHEN me.k IS NULL THEN 0 ELSE 1 "
            "+ (SELECT COUNT(*) FROM players q WHERE q.place_key >= ("
         + shifted(lowBits) + " << " + std::to_string(lowBits) + ") AND q.place_key < me.k) "
-        + "+ (SELECT COALESCE(SUM(c.players), 0) FROM rank_counts c WHERE " + ranges + ") END FROM me";
+        + "+ (SELECT COALESCE(SUM(c.players), 0) FROM rank_counts c WHERE " + ranges
+        + ") END, me.id, me.name, me.picture FROM me";
 }
 
 /// The statements that read the same in both databases.

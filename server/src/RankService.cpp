@@ -73,8 +73,12 @@ RankService::RankService(RankStore& store, const Clock& clock, ServiceSettings s
     , m_loginsPerAddress(m_settings.limits.loginsPerAddress)
     , m_reportsPerSession(m_settings.limits.reportsPerSession)
     , m_reportsPerAddress(m_settings.limits.reportsPerAddress)
-    // Once a day is often enough to clear out the sessions that open nothing any more.
-    , m_snapshot(store, [this] { static_cast<void>(m_store.dropExpiredSessions(oldestSessionMicros())); })
+    , m_top([this] { return m_store.topPlayers(m_settings.listSize); }, m_settings.topListMaxAge)
+    , m_snapshot(store, [this] {
+        m_top.invalidate();
+        // Once a day is often enough to clear out the sessions that open nothing any more.
+        static_cast<void>(m_store.dropExpiredSessions(oldestSessionMicros()));
+    })
 {
 }
 
@@ -174,6 +178,7 @@ Reply RankService::finishLogin(const LoginForm& login)
             outcome == LoginOutcome::Banned ? Answers::Failure::Refused : Answers::Failure::StoreFailed);
     }
     logLine("login: player %s", login.player.id.c_str());
+    m_top.invalidate();
     Reply reply = Answers::ok();
     reply.setCookie = sessionCookie(*token);
     return reply;
@@ -201,8 +206,9 @@ void RankService::reportScore(
         respond(Answers::failure(Answers::Failure::BadScore));
         return;
     }
-    m_committer.submit(
-        { who.playerId, *points, m_clock.nowMicros() }, [respond = std::move(respond)](std::optional<bool> counted) {
+    m_committer.submit({ who.playerId, *points, m_clock.nowMicros() },
+        [this, respond = std::move(respond)](std::optional<bool> counted) {
+            m_top.invalidate();
             respond(counted.value_or(false) ? Answers::ok() : Answers::failure(Answers::Failure::StoreFailed));
         });
 }
@@ -223,31 +229,27 @@ Reply RankService::friendRank(std::string_view cookies)
     if (who.failure) {
         return Answers::failure(*who.failure);
     }
-    std::optional<std::vector<RankEntry>> entries = m_settings.friends == FriendRule::Everyone
-        ? m_store.topPlayers(m_settings.listSize)
-        : m_store.friendsOf(who.playerId);
-    if (!entries) {
+    if (m_settings.friends == FriendRule::Named) {
+        const std::optional<std::vector<RankEntry>> entries = m_store.friendsOf(who.playerId);
+        return entries ? Answers::friends(*entries) : Answers::failure(Answers::Failure::StoreFailed);
+    }
+    const TopListCache::Entries top = m_top.get();
+    if (!top) {
         return Answers::failure(Answers::Failure::StoreFailed);
     }
-    const bool listed = std::any_of(
-        entries->begin(), entries->end(), [&who](const RankEntry& entry) { return entry.id == who.playerId; });
-    if (m_settings.friends == FriendRule::Everyone && !listed && !withOwnRow(who.playerId, *entries)) {
+    if (std::any_of(top->begin(), top->end(), [&who](const RankEntry& entry) { return entry.id == who.playerId; })) {
+        return Answers::friends(*top);
+    }
+    const std::optional<Standing> own = m_store.standing(who.playerId);
+    if (!own) {
         return Answers::failure(Answers::Failure::StoreFailed);
     }
-    return Answers::friends(*entries);
-}
-
-bool RankService::withOwnRow(const std::string& playerId, std::vector<RankEntry>& entries)
-{
-    const std::optional<PlayerRecord> record = m_store.playerRecord(playerId);
-    if (!record) {
-        return false;
+    std::vector<RankEntry> entries = *top;
+    if (own->rank > 0) {
+        // Below the top, the caller's own row carries their place among all players.
+        entries.push_back({ who.playerId, own->profile.name, own->profile.picture, own->score, own->rank, 0 });
     }
-    if (record->best) {
-        // A player who has not reported a game yet has no row anywhere.
-        entries.push_back({ playerId, record->profile.name, record->profile.picture, *record->best, record->rank, 0 });
-    }
-    return true;
+    return Answers::friends(entries);
 }
 
 Reply RankService::globalRank(std::string_view cookies)
@@ -256,9 +258,9 @@ Reply RankService::globalRank(std::string_view cookies)
     if (who.failure) {
         return Answers::failure(*who.failure);
     }
-    const std::optional<std::vector<RankEntry>> entries = m_store.topPlayers(m_settings.listSize);
-    const std::optional<Standing> own = m_store.standing(who.playerId);
-    return entries && own ? Answers::global(*entries, *own) : Answers::failure(Answers::Failure::StoreFailed);
+    const TopListCache::Entries top = m_top.get();
+    const std::optional<Standing> own = top ? m_store.standing(who.playerId) : std::nullopt;
+    return own ? Answers::global(*top, *own) : Answers::failure(Answers::Failure::StoreFailed);
 }
 
 } // namespace rankd

@@ -8,6 +8,7 @@
 #include "RankStore.h"
 #include "RateLimiter.h"
 #include "ScoreCommitter.h"
+#include "TopListCache.h"
 
 #include <atomic>
 #include <chrono>
@@ -46,6 +47,8 @@ struct ServiceSettings {
     /// A session opens nothing once it is this old; the player logs in again.
     std::chrono::seconds sessionLifetime = std::chrono::days(30);
     RateLimits limits;
+    /// How long the top list may be kept for other servers' changes to show; 0 keeps nothing.
+    std::chrono::milliseconds topListMaxAge = std::chrono::milliseconds(500);
 };
 
 /// The ranking protocol without the HTTP: each exchange takes what the
@@ -93,9 +96,6 @@ private:
     };
     [[nodiscard]] Caller caller(std::string_view cookies);
     [[nodiscard]] std::string sessionCookie(const std::string& token) const;
-    /// Puts the caller's own row, with their place among all players, below
-    /// the top list when they are ranked outside it. False when the store failed.
-    [[nodiscard]] bool withOwnRow(const std::string& playerId, std::vector<RankEntry>& entries);
     /// Sessions made before this moment open nothing.
     [[nodiscard]] std::int64_t oldestSessionMicros() const;
 
@@ -106,6 +106,7 @@ private:
     RateLimiter m_loginsPerAddress;
     RateLimiter m_reportsPerSession;
     RateLimiter m_reportsPerAddress;
+    TopListCache m_top;
     DailySnapshot m_snapshot;
 };
 

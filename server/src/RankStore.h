@@ -37,6 +37,8 @@ struct Standing {
     /// 0 while the player has reported no game.
     std::int64_t rank = 0;
     std::int64_t score = 0;
+    /// Who they are, for the caller's own row.
+    PlayerProfile profile;
 };
 
 /// What the store holds of one id, for the operator.

@@ -220,8 +220,10 @@ std::optional<Standing> SqlRankStore::standing(const std::string& playerId)
     }
     Standing standing;
     if (!result->rows.empty() && result->rows.front()[0]) {
-        standing.score = numberOf(result->rows.front()[0]);
-        standing.rank = numberOf(result->rows.front()[1]);
+        const auto& row = result->rows.front();
+        standing.score = numberOf(row[0]);
+        standing.rank = numberOf(row[1]);
+        standing.profile = PlayerProfile { textOf(row[2]), textOf(row[3]), textOf(row[4]) };
     }
     return standing;
 }

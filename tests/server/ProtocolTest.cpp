@@ -119,6 +119,18 @@ TEST_P(ProtocolTest, GlobalListIsBestFirstWithTheCallersOwnPlace)
     EXPECT_EQ(RankdClient::own(client().global(newcomer)), Place(0, 0));
 }
 
+TEST_P(ProtocolTest, AReportShowsInBothListsAtOnce)
+{
+    ASSERT_TRUE(start());
+    const std::string ann = playerWith("ann", 10);
+    playerWith("bob", 20);
+    EXPECT_EQ(idsOf(RankdClient::rows(client().global(ann))), (std::vector<std::string> { "bob", "ann" }));
+    EXPECT_EQ(idsOf(RankdClient::rows(client().friends(ann))), (std::vector<std::string> { "bob", "ann" }));
+    EXPECT_EQ(client().report(ann, "30").code, "00");
+    EXPECT_EQ(idsOf(RankdClient::rows(client().global(ann))), (std::vector<std::string> { "ann", "bob" }));
+    EXPECT_EQ(idsOf(RankdClient::rows(client().friends(ann))), (std::vector<std::string> { "ann", "bob" }));
+}
+
 TEST_P(ProtocolTest, EqualScoresGoToWhoReachedThemFirst)
 {
     ASSERT_TRUE(start());
