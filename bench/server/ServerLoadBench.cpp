@@ -11,10 +11,12 @@
 //                [--clients N] [--threads N] [--seconds S]
 
 #include "PostgresCluster.h"
+#include "PostgresConnection.h"
 #include "RankStore.h"
 #include "RawSql.h"
 #include "ScratchDirectory.h"
 #include "ServerProcess.h"
+#include "SqliteConnection.h"
 
 #include <httplib.h>
 
@@ -80,16 +82,15 @@ long residentKib(pid_t pid)
     return 0;
 }
 
-/// Pages of socket buffers the kernel holds for TCP, from /proc.
-long tcpPages()
+/// The kernel's slab memory in KiB, from /proc: it holds the sockets
+/// (machine-wide, so only a rough figure on a busy machine).
+long slabKib()
 {
-    std::ifstream sockstat("/proc/net/sockstat");
-    std::string word;
-    while (sockstat >> word) {
-        if (word == "mem") {
-            long pages = 0;
-            sockstat >> pages;
-            return pages;
+    std::ifstream meminfo("/proc/meminfo");
+    std::string line;
+    while (std::getline(meminfo, line)) {
+        if (line.starts_with("Slab:")) {
+            return std::atol(line.c_str() + 5);
         }
     }
     return 0;
@@ -181,6 +182,39 @@ std::vector<std::string> loginClients(int port, const Settings& settings)
     return sessions;
 }
 
+/// A player's rank both ways, for players spread over the order: by the
+/// count rows, and, as the baseline, by counting the players above as the
+/// last version did (with its index on the order, made for the run).
+void compareRankQueries(const std::string& location, RankStore& store, const Settings& settings)
+{
+    std::unique_ptr<SqlConnection> connection = RankStore::isPostgres(location)
+        ? std::unique_ptr<SqlConnection>(PostgresConnection::open(location, false))
+        : std::unique_ptr<SqlConnection>(SqliteConnection::open(location));
+    if (!connection
+        || !connection->executeScript("CREATE INDEX bench_count_order ON players (best_score DESC, scored_at, id)")) {
+        return;
+    }
+    constexpr int samples = 200;
+    const auto idOf = [&](int i) { return "bench-" + std::to_string(1 + i * (settings.players / samples)); };
+    auto start = Clock::now();
+    for (int i = 0; i < samples; ++i) {
+        static_cast<void>(store.standing(idOf(i)));
+    }
+    const double counted = millisSince(start) / samples;
+    start = Clock::now();
+    for (int i = 0; i < samples; ++i) {
+        static_cast<void>(connection->query(
+            "SELECT (SELECT COUNT(*) FROM players q WHERE q.best_score > p.best_score) + (SELECT COUNT(*) FROM "
+            "players q WHERE q.best_score = p.best_score AND (q.scored_at < p.scored_at OR (q.scored_at = "
+            "p.scored_at AND q.id < p.id))) + 1 FROM players p WHERE p.id = '"
+            + idOf(i) + "'"));
+    }
+    const double above = millisSince(start) / samples;
+    std::printf("  a player's rank: %.3f ms from the count rows, %.3f ms counting those above (the baseline)\n",
+        counted, above);
+    static_cast<void>(connection->executeScript("DROP INDEX bench_count_order"));
+}
+
 /// Fills the store, rebuilds its ranks and takes the day's snapshot, with their times.
 bool prepareStore(const std::string& location, const Settings& settings)
 {
@@ -210,6 +244,7 @@ bool prepareStore(const std::string& location, const Settings& settings)
         return false;
     }
     std::printf("  daily rank snapshot of every player: %.0f ms\n", millisSince(start));
+    compareRankQueries(location, *store, settings);
     if (RankStore::isPostgres(location)) {
         static_cast<void>(test::runRawSql(location, "ANALYZE", problem));
     }
@@ -232,7 +267,7 @@ bool runBackend(const std::string& name, const std::string& location, const Sett
         return false;
     }
     const long residentBefore = residentKib(server.pid());
-    const long pagesBefore = tcpPages();
+    const long slabBefore = slabKib();
     std::vector<int> idle;
     for (int i = 0; i < settings.idle; ++i) {
         const int descriptor = openIdleConnection(server.port());
@@ -244,9 +279,10 @@ bool runBackend(const std::string& name, const std::string& location, const Sett
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     const double opened = static_cast<double>(std::max<std::size_t>(idle.size(), 1));
-    std::printf("  %zu idle connections: %.1f KiB each in the server, %.1f KiB each of socket buffers (both ends)\n",
+    std::printf("  %zu idle connections: %.1f KiB each in the server's memory, about %.1f KiB each in the kernel "
+                "(both ends)\n",
         idle.size(), static_cast<double>(residentKib(server.pid()) - residentBefore) / opened,
-        static_cast<double>(tcpPages() - pagesBefore) * 4.0 / opened);
+        static_cast<double>(slabKib() - slabBefore) / opened);
 
     const std::vector<std::string> sessions = loginClients(server.port(), settings);
     const std::vector<Load> loads = {

@@ -75,9 +75,10 @@ std::array<std::string, RankQueries::count> commonTexts()
     set(Query::ReleaseSnapshotDay,
         "UPDATE meta SET value = CAST($1 AS BIGINT) - 1 WHERE name = 'snapshot_day' AND value = CAST($1 AS BIGINT)");
     set(Query::ClearSnapshot, "DELETE FROM rank_snapshot");
+    // In the order of the snapshot's own key, which fills its index front to back.
     set(Query::FillSnapshot,
-        "INSERT INTO rank_snapshot (player_id, place) "
-        "SELECT id, ROW_NUMBER() OVER (ORDER BY place_key) FROM players WHERE place_key IS NOT NULL");
+        "INSERT INTO rank_snapshot (player_id, place) SELECT id, place FROM (SELECT id, ROW_NUMBER() OVER "
+        "(ORDER BY place_key) AS place FROM players WHERE place_key IS NOT NULL) AS ranked ORDER BY id");
     // $1 the oldest age kept
     set(Query::DropExpiredSessions, "DELETE FROM sessions WHERE created_at < $1");
     // $1 player

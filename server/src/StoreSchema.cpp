@@ -144,11 +144,12 @@ bool StoreSchema::rebuildRanks(SqlConnection& connection)
         script += "INSERT INTO rank_counts (level, bucket, players, arrivals) SELECT " + std::to_string(level) + ", "
             + bucket + ", COUNT(*), 0 FROM players WHERE place_key IS NOT NULL GROUP BY " + bucket + "; ";
     }
+    // A tie level only for the scores that keep it: each one's keys are a range of the players' index.
     for (int level = RankKeys::firstKeptLevel; level < RankKeys::scoreLevel; ++level) {
         const std::string bucket = "p.place_key >> " + std::to_string(RankKeys::bitsPerLevel * level);
         script += "INSERT INTO rank_counts (level, bucket, players, arrivals) SELECT " + std::to_string(level) + ", "
-            + bucket + ", COUNT(*), 0 FROM players p JOIN rank_counts s ON s.level = 8 AND "
-            + "s.bucket = p.place_key >> 32 WHERE s.arrivals >= "
+            + bucket + ", COUNT(*), 0 FROM rank_counts s JOIN players p ON p.place_key >= (s.bucket << 32) "
+            + "AND p.place_key < ((s.bucket + 1) << 32) WHERE s.level = 8 AND s.arrivals >= "
             + std::to_string(std::int64_t { 1 } << (RankKeys::bitsPerLevel * level)) + " GROUP BY " + bucket + "; ";
     }
     return connection.executeScript(script);
