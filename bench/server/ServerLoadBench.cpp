@@ -246,7 +246,8 @@ bool prepareStore(const std::string& location, const Settings& settings)
     std::printf("  daily rank snapshot of every player: %.0f ms\n", millisSince(start));
     compareRankQueries(location, *store, settings);
     if (RankStore::isPostgres(location)) {
-        static_cast<void>(test::runRawSql(location, "ANALYZE", problem));
+        // Settles what the rebuild left behind, as the autovacuum would in time.
+        static_cast<void>(test::runRawSql(location, "VACUUM ANALYZE", problem));
     }
     return true;
 }

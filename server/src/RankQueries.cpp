@@ -56,7 +56,7 @@ std::array<std::string, RankQueries::count> commonTexts()
     // $1 player, $2 friend
     set(Query::InsertFriend, "INSERT INTO friends (player_id, friend_id) VALUES ($1, $2) ON CONFLICT DO NOTHING");
     // $1 hash, $2 the oldest age that still opens
-    set(Query::SessionPlayer, "SELECT player_id FROM sessions WHERE token_hash = $1 AND created_at >= $2");
+    set(Query::SessionPlayer, "SELECT player_id, created_at FROM sessions WHERE token_hash = $1 AND created_at >= $2");
     // $1 player
     set(Query::Standing, standingText());
     set(Query::BestScore, "SELECT best_score FROM players WHERE id = $1");

@@ -74,6 +74,7 @@ RankService::RankService(RankStore& store, const Clock& clock, ServiceSettings s
     , m_reportsPerSession(m_settings.limits.reportsPerSession)
     , m_reportsPerAddress(m_settings.limits.reportsPerAddress)
     , m_top([this] { return m_store.topPlayers(m_settings.listSize); }, m_settings.topListMaxAge)
+    , m_sessions(m_settings.sessionCacheMaxAge)
     , m_snapshot(store, [this] {
         m_top.invalidate();
         // Once a day is often enough to clear out the sessions that open nothing any more.
@@ -131,14 +132,19 @@ RankService::Caller RankService::caller(std::string_view cookies)
         return { {}, Answers::Failure::UnknownSession, {} };
     }
     const std::string hash = SessionTokens::hash(*token);
-    std::optional<std::string> player = m_store.playerOfSession(hash, oldestSessionMicros());
-    if (!player) {
+    const std::int64_t oldest = oldestSessionMicros();
+    if (std::optional<std::string> kept = m_sessions.find(hash, oldest)) {
+        return { std::move(*kept), std::nullopt, hash };
+    }
+    std::optional<SessionOwner> owner = m_store.ownerOfSession(hash, oldest);
+    if (!owner) {
         return { {}, Answers::Failure::StoreFailed, {} };
     }
-    if (player->empty()) {
+    if (owner->playerId.empty()) {
         return { {}, Answers::Failure::UnknownSession, {} };
     }
-    return { std::move(*player), std::nullopt, hash };
+    m_sessions.keep(hash, owner->playerId, owner->createdMicros);
+    return { std::move(owner->playerId), std::nullopt, hash };
 }
 
 std::string RankService::sessionCookie(const std::string& token) const

@@ -8,6 +8,7 @@
 #include "RankStore.h"
 #include "RateLimiter.h"
 #include "ScoreCommitter.h"
+#include "SessionCache.h"
 #include "TopListCache.h"
 
 #include <atomic>
@@ -49,6 +50,8 @@ struct ServiceSettings {
     RateLimits limits;
     /// How long the top list may be kept for other servers' changes to show; 0 keeps nothing.
     std::chrono::milliseconds topListMaxAge = std::chrono::milliseconds(500);
+    /// How long a looked-up session is trusted before the store is asked again; 0 asks every time.
+    std::chrono::milliseconds sessionCacheMaxAge = std::chrono::seconds(5);
 };
 
 /// The ranking protocol without the HTTP: each exchange takes what the
@@ -107,6 +110,7 @@ private:
     RateLimiter m_reportsPerSession;
     RateLimiter m_reportsPerAddress;
     TopListCache m_top;
+    SessionCache m_sessions;
     DailySnapshot m_snapshot;
 };
 

@@ -57,6 +57,13 @@ struct PlayerRecord {
 
 enum class LoginOutcome { Recorded, Banned, Failed };
 
+/// Whose a session is, and since when.
+struct SessionOwner {
+    /// Empty for an unknown or expired session.
+    std::string playerId;
+    std::int64_t createdMicros = 0;
+};
+
 /// Where players, sessions, friends, scores and the daily rank snapshot live.
 /// Every call is one transaction and safe from any thread. The order is:
 /// best score first; between equal scores, whoever reached it first (see
@@ -86,9 +93,9 @@ public:
         const std::optional<std::vector<std::string>>& friends, const std::string& sessionHash, std::int64_t nowMicros,
         std::int64_t oldestSessionMicros)
         = 0;
-    /// The player id of a session made at `oldestSessionMicros` or later, the
-    /// empty text for an unknown or expired session.
-    [[nodiscard]] virtual std::optional<std::string> playerOfSession(
+    /// The player of a session made at `oldestSessionMicros` or later (none
+    /// for an unknown or expired session).
+    [[nodiscard]] virtual std::optional<SessionOwner> ownerOfSession(
         const std::string& sessionHash, std::int64_t oldestSessionMicros)
         = 0;
     /// Counts the finished games and raises the best scores, all in one

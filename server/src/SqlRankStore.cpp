@@ -119,7 +119,7 @@ LoginOutcome SqlRankStore::recordLogin(const PlayerProfile& player,
     return transaction.commit() ? LoginOutcome::Recorded : LoginOutcome::Failed;
 }
 
-std::optional<std::string> SqlRankStore::playerOfSession(
+std::optional<SessionOwner> SqlRankStore::ownerOfSession(
     const std::string& sessionHash, std::int64_t oldestSessionMicros)
 {
     const SqlParam params[] = { sessionHash, oldestSessionMicros };
@@ -127,7 +127,10 @@ std::optional<std::string> SqlRankStore::playerOfSession(
     if (!result) {
         return std::nullopt;
     }
-    return result->rows.empty() ? std::string() : textOf(result->rows.front().front());
+    if (result->rows.empty()) {
+        return SessionOwner {};
+    }
+    return SessionOwner { textOf(result->rows.front()[0]), numberOf(result->rows.front()[1]) };
 }
 
 bool SqlRankStore::move(

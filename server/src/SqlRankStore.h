@@ -21,7 +21,7 @@ public:
     [[nodiscard]] LoginOutcome recordLogin(const PlayerProfile& player,
         const std::optional<std::vector<std::string>>& friends, const std::string& sessionHash, std::int64_t nowMicros,
         std::int64_t oldestSessionMicros) override;
-    [[nodiscard]] std::optional<std::string> playerOfSession(
+    [[nodiscard]] std::optional<SessionOwner> ownerOfSession(
         const std::string& sessionHash, std::int64_t oldestSessionMicros) override;
     [[nodiscard]] std::optional<std::vector<bool>> recordScores(std::span<const ScoreReport> reports) override;
     [[nodiscard]] std::optional<Standing> standing(const std::string& playerId) override;

@@ -10,6 +10,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <thread>
 
 namespace rankd::test {
 namespace {
@@ -56,6 +57,11 @@ TEST_P(AdminTest, ShowsAPlayerTakesAForgedScoreAwayAndBans)
     EXPECT_EQ(RankStore::open(m_database, 1)->gamesPlayed("cheat"), 1) << "the games played stay counted";
 
     EXPECT_EQ(admin({ "ban", "cheat" }, output), 0) << output;
+    // The server trusts a session it looked up for a few seconds before it asks again.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (client.bestScore(cheat).code != "02" && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
     EXPECT_EQ(client.bestScore(cheat).code, "02") << "the sessions are gone";
     EXPECT_EQ(client.loginAnswer("cheat", "Cheat").code, "05");
     EXPECT_EQ(admin({ "show", "cheat" }, output), 0);

@@ -141,6 +141,8 @@ TEST_F(ConnectionTest, AStopClosesIdleConnectionsAtOnce)
     }
     RawConnection started(m_server->port());
     ASSERT_TRUE(started.send("GET /bestscore/vantu/Zephrix/facebook HTTP/1.1\r\n"));
+    // Time for the server to read the first line: from then on the request is in hand.
+    std::this_thread::sleep_for(200ms);
     std::thread stopper([this] { m_server.reset(); });
     // The request begun before the stop is still answered, then closed.
     ASSERT_TRUE(started.send("Host: rankd\r\n\r\n"));

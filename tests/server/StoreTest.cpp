@@ -143,7 +143,7 @@ INSERT INTO sessions VALUES ('kept-hash', 'late', 0);
         ASSERT_TRUE(standing);
         EXPECT_EQ(std::pair(standing->rank, standing->score), std::pair(rank, score)) << id;
     }
-    EXPECT_EQ(store->playerOfSession("kept-hash", 0), "late");
+    EXPECT_EQ(store->ownerOfSession("kept-hash", 0)->playerId, "late");
     EXPECT_EQ(store->gamesPlayed("late"), 3);
     // New reports join the order behind those already there.
     ASSERT_EQ(store->recordScores(std::vector<ScoreReport> { { "idle", 50, 400 } }), std::vector<bool> { true });
