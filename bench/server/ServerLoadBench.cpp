@@ -3,12 +3,14 @@
 // started here with fsync on) and 10,000 open keep-alive connections that
 // each made one request and now sit idle, while 64 keep-alive clients send
 // score reports, best scores and both rank lists, each its next request
-// when the last is answered. Prints requests a second and p50 / p99 for
-// each, the memory an idle connection costs the server, and the time of
-// filling the store, of its rank rebuild and of the daily snapshot.
+// when the last is answered, then again at a set rate (5,000 requests a
+// second unless told). Prints requests a second and p50 / p99 for each, the
+// memory an idle connection costs the server, the time of filling the
+// store, of its rank rebuild and of the daily snapshot, and a player's rank
+// by the count rows beside the baseline of counting the players above.
 //
 //   bench_server [--backend sqlite|postgres|all] [--players N] [--idle N]
-//                [--clients N] [--threads N] [--seconds S]
+//                [--clients N] [--threads N] [--seconds S] [--rate R]
 
 #include "PostgresCluster.h"
 #include "PostgresConnection.h"
@@ -47,8 +49,10 @@ struct Settings {
     int players = 1'000'000;
     int idle = 10'000;
     int clients = 64;
-    int threads = 32;
-    double seconds = 3.0;
+    int threads = 64;
+    double seconds = 4.0;
+    /// Requests a second of the paced run.
+    double rate = 5000;
 };
 
 double millisSince(Clock::time_point start)
@@ -125,7 +129,12 @@ struct Load {
 };
 
 /// Runs `load` from every client for the settings' time; prints the figures.
-void measure(const Load& load, int port, const std::vector<std::string>& sessions, const Settings& settings)
+/// With a `rate` (requests a second, shared by the clients), each client
+/// sends on a fixed schedule and a request's time counts from when it was
+/// due, so a slow answer also counts against the requests it held up;
+/// without one, each client sends its next request when the last is answered.
+void measure(const Load& load, int port, const std::vector<std::string>& sessions, const Settings& settings,
+    std::optional<double> rate)
 {
     std::vector<std::vector<double>> latencies(sessions.size());
     std::atomic<int> failures = 0;
@@ -138,9 +147,18 @@ void measure(const Load& load, int port, const std::vector<std::string>& session
             client.set_tcp_nodelay(true);
             std::mt19937 random(static_cast<unsigned>(c));
             const httplib::Headers headers = { { "cookie", sessions[c] } };
+            const auto interval = rate ? std::chrono::duration_cast<Clock::duration>(
+                                      std::chrono::duration<double>(static_cast<double>(sessions.size()) / *rate))
+                                       : Clock::duration {};
+            // The clients' schedules are spread over one interval.
+            auto due = Clock::now() + interval * static_cast<long>(c) / static_cast<long>(sessions.size());
             while (Clock::now() < end) {
                 const std::string target = load.target(random);
-                const auto start = Clock::now();
+                if (rate) {
+                    std::this_thread::sleep_until(due);
+                }
+                const auto start = rate ? due : Clock::now();
+                due += interval;
                 const httplib::Result result = client.Get(target.c_str(), headers);
                 latencies[c].push_back(millisSince(start));
                 if (!result || result->status != 200) {
@@ -163,6 +181,7 @@ void measure(const Load& load, int port, const std::vector<std::string>& session
     std::printf("  %-14s %9.0f req/s   p50 %7.3f ms   p99 %7.3f ms   (%zu requests, %d failed)\n", load.name,
         static_cast<double>(all.size()) / settings.seconds, percentile(0.50), percentile(0.99), all.size(),
         failures.load());
+    std::fflush(stdout);
 }
 
 /// Logs in one player per client, spread over the ids and so over the
@@ -231,6 +250,7 @@ bool prepareStore(const std::string& location, const Settings& settings)
         static_cast<void>(test::runRawSql(location, "ANALYZE", problem));
     }
     std::printf("  filled in %.0f ms\n", millisSince(start));
+    std::fflush(stdout);
     std::unique_ptr<RankStore> store = RankStore::open(location, 1);
     start = Clock::now();
     if (!store || !store->rebuildRanks()) {
@@ -244,6 +264,7 @@ bool prepareStore(const std::string& location, const Settings& settings)
         return false;
     }
     std::printf("  daily rank snapshot of every player: %.0f ms\n", millisSince(start));
+    std::fflush(stdout);
     compareRankQueries(location, *store, settings);
     if (RankStore::isPostgres(location)) {
         // Settles what the rebuild left behind, as the autovacuum would in time.
@@ -295,8 +316,13 @@ bool runBackend(const std::string& name, const std::string& location, const Sett
         { "global list", [](std::mt19937&) { return std::string("/globalrank/vantu/Zephrix/facebook"); } },
         { "friends list", [](std::mt19937&) { return std::string("/friendrank/vantu/Zephrix/facebook"); } },
     };
+    std::printf("  as fast as the clients get answers:\n");
     for (const Load& load : loads) {
-        measure(load, server.port(), sessions, settings);
+        measure(load, server.port(), sessions, settings, std::nullopt);
+    }
+    std::printf("  at %.0f requests a second:\n", settings.rate);
+    for (const Load& load : loads) {
+        measure(load, server.port(), sessions, settings, settings.rate);
     }
     for (const int descriptor : idle) {
         ::close(descriptor);
@@ -320,6 +346,8 @@ std::optional<Settings> parse(int argc, char** argv)
             settings.clients = std::clamp(std::atoi(value.c_str()), 1, 256);
         } else if (option == "--threads") {
             settings.threads = std::clamp(std::atoi(value.c_str()), 1, 256);
+        } else if (option == "--rate") {
+            settings.rate = std::clamp(std::atof(value.c_str()), 1.0, 1e6);
         } else if (option == "--seconds") {
             settings.seconds = std::clamp(std::atof(value.c_str()), 0.1, 60.0);
         } else {
@@ -354,7 +382,7 @@ int main(int argc, char** argv)
     if (!settings) {
         std::fprintf(stderr,
             "usage: bench_server [--backend sqlite|postgres|all] [--players N] [--idle N] [--clients N] "
-            "[--threads N] [--seconds S]\n");
+            "[--threads N] [--seconds S] [--rate R]\n");
         return 2;
     }
     raiseDescriptorLimit(*settings);

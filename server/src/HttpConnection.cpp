@@ -13,10 +13,6 @@ namespace beast = boost::beast;
 namespace http = beast::http;
 namespace net = boost::asio;
 
-using TlsStream = beast::ssl_stream<beast::tcp_stream>;
-
-template <class Stream> constexpr bool isTls = std::is_same_v<Stream, TlsStream>;
-
 /// Bytes asked of the socket per read; an idle connection asks for fewer.
 constexpr std::size_t readChunk = 4096;
 constexpr std::size_t idleChunk = 512;
@@ -59,7 +55,7 @@ template <class Stream> void HttpConnection<Stream>::start(ConnectionHost::Entry
     m_entry = entry;
     // Everything of this connection runs on its strand, whichever I/O thread runs it.
     net::dispatch(m_stream.get_executor(), [self = this->shared_from_this()] {
-        if constexpr (isTls<Stream>) {
+        if constexpr (isTlsStream<Stream>) {
             self->handshake();
         } else {
             self->awaitRequest();
@@ -69,7 +65,7 @@ template <class Stream> void HttpConnection<Stream>::start(ConnectionHost::Entry
 
 template <class Stream> void HttpConnection<Stream>::handshake()
 {
-    if constexpr (isTls<Stream>) {
+    if constexpr (isTlsStream<Stream>) {
         transport().expires_after(m_host.settings().requestDeadline);
         m_stream.async_handshake(
             net::ssl::stream_base::server, [self = this->shared_from_this()](beast::error_code error) {

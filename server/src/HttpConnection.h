@@ -1,10 +1,11 @@
 #pragma once
 
+#include "TlsStream.h"
+
 #include "HttpSession.h"
 
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
-#include <boost/beast/ssl.hpp>
 
 #include <chrono>
 #include <optional>
@@ -68,6 +69,6 @@ private:
 };
 
 extern template class HttpConnection<boost::beast::tcp_stream>;
-extern template class HttpConnection<boost::beast::ssl_stream<boost::beast::tcp_stream>>;
+extern template class HttpConnection<TlsStream>;
 
 } // namespace rankd

@@ -186,9 +186,8 @@ void HttpServer::admit(tcp::socket socket)
     ConnectionHost& host = *this;
     std::shared_ptr<HttpSession> session;
     if (m_tls) {
-        session = std::make_shared<HttpConnection<beast::ssl_stream<beast::tcp_stream>>>(
-            beast::ssl_stream<beast::tcp_stream>(beast::tcp_stream(std::move(socket)), *m_tls), host,
-            peer.address().to_string());
+        session = std::make_shared<HttpConnection<TlsStream>>(
+            TlsStream(beast::tcp_stream(std::move(socket)), *m_tls), host, peer.address().to_string());
     } else {
         session = std::make_shared<HttpConnection<beast::tcp_stream>>(
             beast::tcp_stream(std::move(socket)), host, peer.address().to_string());

@@ -106,9 +106,8 @@ void TokenVerifier::check(std::string token, std::string id, Done done)
     // Each check on a strand of its own, so its time-out and its steps never run at once.
     beast::tcp_stream transport(net::make_strand(m_io));
     if (m_tls) {
-        std::make_shared<VerificationCall<beast::ssl_stream<beast::tcp_stream>>>(
-            beast::ssl_stream<beast::tcp_stream>(std::move(transport), *m_tls), m_workers, m_endpoint, m_timeout,
-            std::move(token), std::move(id), std::move(done))
+        std::make_shared<VerificationCall<TlsStream>>(TlsStream(std::move(transport), *m_tls), m_workers, m_endpoint,
+            m_timeout, std::move(token), std::move(id), std::move(done))
             ->start();
     } else {
         std::make_shared<VerificationCall<beast::tcp_stream>>(

@@ -15,10 +15,6 @@ namespace beast = boost::beast;
 namespace http = beast::http;
 namespace net = boost::asio;
 
-using TlsStream = beast::ssl_stream<beast::tcp_stream>;
-
-template <class Stream> constexpr bool isTls = std::is_same_v<Stream, TlsStream>;
-
 /// An introspection answer is a small JSON object; anything longer is no answer.
 constexpr std::size_t maxAnswerBytes = 16 * 1024;
 
@@ -90,7 +86,7 @@ template <class Stream> void VerificationCall<Stream>::onConnected(const beast::
         finish(TokenVerdict::Unavailable, "cannot connect");
         return;
     }
-    if constexpr (isTls<Stream>) {
+    if constexpr (isTlsStream<Stream>) {
         // The name is sent for the server to pick its certificate, and checked against that certificate.
         if (!SSL_set_tlsext_host_name(m_stream.native_handle(), m_endpoint.host.c_str())) {
             finish(TokenVerdict::Unavailable, "cannot set the host name");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TlsStream.h"
+
 #include "TokenCheck.h"
 
 #include <boost/asio/any_io_executor.hpp>
@@ -7,7 +9,6 @@
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
-#include <boost/beast/ssl.hpp>
 
 #include <functional>
 #include <memory>
@@ -53,6 +54,6 @@ private:
 };
 
 extern template class VerificationCall<boost::beast::tcp_stream>;
-extern template class VerificationCall<boost::beast::ssl_stream<boost::beast::tcp_stream>>;
+extern template class VerificationCall<TlsStream>;
 
 } // namespace rankd
