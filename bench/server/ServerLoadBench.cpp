@@ -3,8 +3,8 @@
 // started here with fsync on) and 10,000 open keep-alive connections that
 // each made one request and now sit idle, while 64 keep-alive clients send
 // score reports, best scores and both rank lists, each its next request
-// when the last is answered, then again at a set rate (5,000 requests a
-// second unless told). Prints requests a second and p50 / p99 for each, the
+// when the last is answered, and before that at a set rate (5,000 requests
+// a second unless told). Prints requests a second and p50 / p99 for each, the
 // memory an idle connection costs the server, the time of filling the
 // store, of its rank rebuild and of the daily snapshot, and a player's rank
 // by the count rows beside the baseline of counting the players above.
@@ -316,13 +316,14 @@ bool runBackend(const std::string& name, const std::string& location, const Sett
         { "global list", [](std::mt19937&) { return std::string("/globalrank/vantu/Zephrix/facebook"); } },
         { "friends list", [](std::mt19937&) { return std::string("/friendrank/vantu/Zephrix/facebook"); } },
     };
-    std::printf("  as fast as the clients get answers:\n");
-    for (const Load& load : loads) {
-        measure(load, server.port(), sessions, settings, std::nullopt);
-    }
+    // The paced run first, before the full-speed runs have filled the database's log.
     std::printf("  at %.0f requests a second:\n", settings.rate);
     for (const Load& load : loads) {
         measure(load, server.port(), sessions, settings, settings.rate);
+    }
+    std::printf("  as fast as the clients get answers:\n");
+    for (const Load& load : loads) {
+        measure(load, server.port(), sessions, settings, std::nullopt);
     }
     for (const int descriptor : idle) {
         ::close(descriptor);

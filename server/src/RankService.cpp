@@ -69,17 +69,18 @@ RankService::RankService(RankStore& store, const Clock& clock, ServiceSettings s
     : m_store(store)
     , m_clock(clock)
     , m_settings(std::move(settings))
-    , m_committer([&store](std::span<const ScoreReport> reports) { return store.recordScores(reports); })
     , m_loginsPerAddress(m_settings.limits.loginsPerAddress)
     , m_reportsPerSession(m_settings.limits.reportsPerSession)
     , m_reportsPerAddress(m_settings.limits.reportsPerAddress)
     , m_top([this] { return m_store.topPlayers(m_settings.listSize); }, m_settings.topListMaxAge)
     , m_sessions(m_settings.sessionCacheMaxAge)
-    , m_snapshot(store, [this] {
-        m_top.invalidate();
-        // Once a day is often enough to clear out the sessions that open nothing any more.
-        static_cast<void>(m_store.dropExpiredSessions(oldestSessionMicros()));
-    })
+    , m_snapshot(store,
+          [this] {
+              m_top.invalidate();
+              // Once a day is often enough to clear out the sessions that open nothing any more.
+              static_cast<void>(m_store.dropExpiredSessions(oldestSessionMicros()));
+          })
+    , m_committer([&store](std::span<const ScoreReport> reports) { return store.recordScores(reports); })
 {
 }
 

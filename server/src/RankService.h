@@ -105,13 +105,14 @@ private:
     RankStore& m_store;
     const Clock& m_clock;
     const ServiceSettings m_settings;
-    ScoreCommitter m_committer;
     RateLimiter m_loginsPerAddress;
     RateLimiter m_reportsPerSession;
     RateLimiter m_reportsPerAddress;
     TopListCache m_top;
     SessionCache m_sessions;
     DailySnapshot m_snapshot;
+    /// Last, so that it commits what is queued while everything its answers touch is still there.
+    ScoreCommitter m_committer;
 };
 
 } // namespace rankd

@@ -83,7 +83,8 @@ int serve(ServerOptions& options, const sigset_t& stopSignals)
     }
     fitConnectionsToDescriptors(options.http);
     const std::string database = databaseOf(options);
-    std::unique_ptr<RankStore> store = RankStore::open(database, options.http.threads + 1);
+    // A connection for each worker, the committer and the daily snapshot.
+    std::unique_ptr<RankStore> store = RankStore::open(database, options.http.threads + 2);
     if (!store) {
         logLine("cannot open the store");
         return 1;

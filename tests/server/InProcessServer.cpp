@@ -4,7 +4,7 @@ namespace rankd::test {
 
 InProcessServer::InProcessServer(const std::string& location, const Clock& clock, ServiceSettings settings,
     HttpSettings http, const FrontSettings& front)
-    : m_store(RankStore::open(location, http.threads))
+    : m_store(RankStore::open(location, http.threads + 2))
 {
     if (!m_store) {
         return;
