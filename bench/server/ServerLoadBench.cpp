@@ -4,10 +4,12 @@
 // each made one request and now sit idle, while 64 keep-alive clients send
 // score reports, best scores and both rank lists, each its next request
 // when the last is answered, and before that at a set rate (5,000 requests
-// a second unless told). Prints requests a second and p50 / p99 for each, the
-// memory an idle connection costs the server, the time of filling the
-// store, of its rank rebuild and of the daily snapshot, and a player's rank
-// by the count rows beside the baseline of counting the players above.
+// a second unless told). Prints requests a second and p50 / p99 for each,
+// and for a request the front refuses before any store work (the baseline:
+// what the front and the busy machine alone cost), the memory an idle
+// connection costs the server, the time of filling the store, of its rank
+// rebuild and of the daily snapshot, and a player's rank by the count rows
+// beside the baseline of counting the players above.
 //
 //   bench_server [--backend sqlite|postgres|all] [--players N] [--idle N]
 //                [--clients N] [--threads N] [--seconds S] [--rate R]
@@ -123,9 +125,12 @@ int openIdleConnection(int port)
 }
 
 /// One kind of request: its target, drawn from the client's random source.
+/// An anonymous one goes without the session and is refused (401) before
+/// any store work: the front's and the machine's share of the latencies.
 struct Load {
     const char* name;
     std::function<std::string(std::mt19937&)> target;
+    bool anonymous = false;
 };
 
 /// Runs `load` from every client for the settings' time; prints the figures.
@@ -146,7 +151,9 @@ void measure(const Load& load, int port, const std::vector<std::string>& session
             client.set_keep_alive(true);
             client.set_tcp_nodelay(true);
             std::mt19937 random(static_cast<unsigned>(c));
-            const httplib::Headers headers = { { "cookie", sessions[c] } };
+            const httplib::Headers headers
+                = load.anonymous ? httplib::Headers {} : httplib::Headers { { "cookie", sessions[c] } };
+            const int expected = load.anonymous ? 401 : 200;
             const auto interval = rate ? std::chrono::duration_cast<Clock::duration>(
                                       std::chrono::duration<double>(static_cast<double>(sessions.size()) / *rate))
                                        : Clock::duration {};
@@ -161,7 +168,7 @@ void measure(const Load& load, int port, const std::vector<std::string>& session
                 due += interval;
                 const httplib::Result result = client.Get(target.c_str(), headers);
                 latencies[c].push_back(millisSince(start));
-                if (!result || result->status != 200) {
+                if (!result || result->status != expected) {
                     ++failures;
                 }
             }
@@ -315,6 +322,7 @@ bool runBackend(const std::string& name, const std::string& location, const Sett
         { "best score", [](std::mt19937&) { return std::string("/bestscore/vantu/Zephrix/facebook"); } },
         { "global list", [](std::mt19937&) { return std::string("/globalrank/vantu/Zephrix/facebook"); } },
         { "friends list", [](std::mt19937&) { return std::string("/friendrank/vantu/Zephrix/facebook"); } },
+        { "no session", [](std::mt19937&) { return std::string("/bestscore/vantu/Zephrix/facebook"); }, true },
     };
     // The paced run first, before the full-speed runs have filled the database's log.
     std::printf("  at %.0f requests a second:\n", settings.rate);
