@@ -315,9 +315,12 @@ bool runBackend(const std::string& name, const std::string& location, const Sett
 
     const std::vector<std::string> sessions = loginClients(server.port(), settings);
     const std::vector<Load> loads = {
+        // Scores of the store's kind, so the clients stay spread over the
+        // ranks rather than all reaching the top list.
         { "score report",
             [](std::mt19937& random) {
-                return "/gamescore/vantu/Zephrix/facebook?score=" + std::to_string(random() % 1000);
+                const unsigned score = random() % 1000 * (random() % 997) / 1000;
+                return "/gamescore/vantu/Zephrix/facebook?score=" + std::to_string(score);
             } },
         { "best score", [](std::mt19937&) { return std::string("/bestscore/vantu/Zephrix/facebook"); } },
         { "global list", [](std::mt19937&) { return std::string("/globalrank/vantu/Zephrix/facebook"); } },
