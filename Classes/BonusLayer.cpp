@@ -135,3 +135,8 @@ void BonusLayer::onRestart()
     }
     close();
 }
+
+yb::Node* BonusLayer::focusBackWidget() const
+{
+    return m_closeItem;
+}

@@ -30,6 +30,9 @@ public:
     /// Non-owning; children of the offer (the items: of its menu).
     [[nodiscard]] yb::Sprite* getAmountSprite() const { return m_amount; }
     [[nodiscard]] yb::MenuItemImage* getCoinsItem() const { return m_coinsItem; }
+    /// The back key closes the offer.
+    [[nodiscard]] yb::Node* focusBackWidget() const override;
+
     [[nodiscard]] yb::MenuItemImage* getCloseItem() const { return m_closeItem; }
 
 protected:

@@ -1,5 +1,6 @@
 #include "CoinShop.h"
 
+#include "GameApp.h"
 #include "LFStrings.h"
 #include "MenuWidgets.h"
 #include "SDKManager.h"
@@ -36,9 +37,11 @@ bool CoinShop::init()
 void CoinShop::addList()
 {
     const float s = m_layoutScale;
-    const yb::Size size(m_visibleSize.width - 60 * s, 1790 * s);
     m_list = yb::ScrollView::create();
-    m_list->setContentSize(size);
+    // The entry fills the list's width on the design screen; a narrower
+    // screen shows it whole, smaller.
+    menus::fitList(*m_list, m_visibleSize.width - 60 * s, GameApp::designWidth - 60 * s, 1790 * s);
+    const yb::Size size = m_list->getContentSize();
     m_list->setInnerContainerSize(size);
     m_list->setAnchorPoint(yb::Vec2(0.5f, 0));
     m_list->setBounceEnabled(true);
@@ -58,4 +61,9 @@ void CoinShop::itemFree()
 {
     yb::log("itemFree!");
     playVideoForCoins([] { SDKManager::SetEvent(videoCoinsEvent, ""); });
+}
+
+yb::Node* CoinShop::initialFocus() const
+{
+    return m_freeCoins;
 }

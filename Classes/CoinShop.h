@@ -19,6 +19,9 @@ public:
     // State, for the tests ------------------------------------------------
     /// Non-owning; descendants of the shop.
     [[nodiscard]] yb::ScrollView* getList() const { return m_list; }
+    /// The focus starts on the free coins.
+    [[nodiscard]] yb::Node* initialFocus() const override;
+
     [[nodiscard]] yb::Button* getFreeCoinsEntry() const { return m_freeCoins; }
 
 protected:

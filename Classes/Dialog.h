@@ -2,6 +2,7 @@
 
 #include "events/Event.h"
 #include "scene/Layer.h"
+#include "ui/FocusScope.h"
 
 namespace yb {
 class ColorLayer;
@@ -12,8 +13,9 @@ class TouchListener;
 /// the leaderboard): a black cover over the whole window and a swallowing
 /// touch blocker, so that nothing below reacts while the dialog is shown.
 /// The dialog's own children sit above the blocker and still get their
-/// touches first. Keys are ignored and passed on.
-class Dialog : public yb::Layer {
+/// touches first. Keys are ignored and passed on. It holds the keyboard's
+/// focus while shown.
+class Dialog : public yb::Layer, public yb::FocusScope {
 public:
     /// An empty dialog, owned by the frame's pool; null if its creation step fails.
     [[nodiscard]] static Dialog* create();

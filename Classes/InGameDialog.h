@@ -2,6 +2,7 @@
 
 #include "events/Event.h"
 #include "scene/Layer.h"
+#include "ui/FocusScope.h"
 
 #include <cstdint>
 #include <functional>
@@ -22,8 +23,9 @@ class TouchListener;
 /// coin bonus offer, rate prompt). Unlike Dialog it draws nothing itself: it
 /// is a layer whose swallowing touch listener claims every touch that
 /// reaches it, so nothing below reacts while it is shown; its own menus and
-/// buttons sit above that listener and still get their touches first.
-class InGameDialog : public yb::Layer {
+/// buttons sit above that listener and still get their touches first. It
+/// holds the keyboard's focus while shown.
+class InGameDialog : public yb::Layer, public yb::FocusScope {
 public:
     /// The dialog's touch callbacks: began claims every touch, moved and ended do nothing.
     virtual bool onTouchBegan(yb::Touch& touch, yb::Event& event);

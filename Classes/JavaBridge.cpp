@@ -51,6 +51,22 @@ std::vector<std::string> pieces(std::string_view payload, std::size_t count)
     return cut;
 }
 
+/// `text` with every "|" replaced by the look-alike "¦": a player's name in
+/// a share text must not shift the pieces the host cuts the argument into.
+std::string withoutBars(std::string_view text)
+{
+    std::string kept;
+    kept.reserve(text.size());
+    for (const char character : text) {
+        if (character == '|') {
+            kept += "¦";
+        } else {
+            kept += character;
+        }
+    }
+    return kept;
+}
+
 void send(const std::string& command, const std::string& argument)
 {
     static_cast<void>(JAVA_Call_Common(command, argument));
@@ -74,6 +90,13 @@ JavaBridge& JavaBridge::getInstance()
 JavaBridge::JavaBridge()
 {
     init();
+}
+
+JavaBridge::~JavaBridge()
+{
+    // The channel's holder of the common callback was made no later than
+    // this bridge (the constructor registers with it), so it is still there.
+    JAVA_Set_Common_CallBack({});
 }
 
 void JavaBridge::init()
@@ -114,7 +137,7 @@ void JavaBridge::javaFBRealPic(const std::string& userId, SpriteCallback callbac
 
 void JavaBridge::javaFBShare(const std::string& title, const std::string& text, const std::string& picture)
 {
-    send("fbShare", title + "|" + text + "|" + picture);
+    send("fbShare", withoutBars(title) + "|" + withoutBars(text) + "|" + picture);
 }
 
 void JavaBridge::javaInitTDAndroid()
@@ -222,31 +245,34 @@ void JavaBridge::onVideoPlayed(const std::string& payload)
 
 void JavaBridge::onLogin(const std::string& payload)
 {
+    if (!m_loginCallback) {
+        yb::logTagged("bridge", "fbLogincb without a login waiting, ignored");
+        return;
+    }
     const std::vector<std::string> answer = pieces(payload, 3);
     m_loginToken = answer[1];
     m_loginProfile = answer[2];
-    if (m_loginCallback) {
-        callCopy(m_loginCallback, std::string(m_loginToken), std::string(m_loginProfile), answer[0] == "1");
-    }
+    std::exchange(m_loginCallback, {})(std::string(m_loginToken), std::string(m_loginProfile), answer[0] == "1");
 }
 
 void JavaBridge::onPicture(const std::string& payload)
 {
     const std::vector<std::string> answer = pieces(payload, 2);
     const int index = leadingInt(answer[0]);
-    m_pictureAnswer = answer[1];
     yb::log("picRealcb return %d", index);
+    const auto waiting = m_pictureCallbacks.find(index);
+    if (waiting == m_pictureCallbacks.end()) {
+        yb::logTagged("bridge", "picRealcb for %d without a request waiting, ignored", index);
+        return;
+    }
+    SpriteCallback callback = std::move(waiting->second);
+    m_pictureCallbacks.erase(waiting);
+    m_pictureAnswer = answer[1];
     if (m_pictureAnswer == "null") {
         return;
     }
     const std::optional<std::string> address = JsonReader(m_pictureAnswer).stringAt({ "picture", "data", "url" });
-    if (!address || *address == "null") {
-        return;
+    if (address && *address != "null") {
+        SDKManager::GetPicFromNetWork(*address, std::move(callback));
     }
-    SDKManager::GetPicFromNetWork(*address, [this, index](yb::Sprite* sprite) {
-        const auto found = m_pictureCallbacks.find(index);
-        if (found != m_pictureCallbacks.end() && found->second) {
-            callCopy(found->second, sprite);
-        }
-    });
 }

@@ -22,7 +22,8 @@ public:
     using SpriteCallback = std::function<void(yb::Sprite* sprite)>;
 
     /// The bridge, created (and registered for the host's answers) on first
-    /// use; it lives until the process ends.
+    /// use; it lives until the process ends. Its registration lives exactly
+    /// as long: an answer that comes during exit, after it, is dropped.
     [[nodiscard]] static JavaBridge& getInstance();
 
     JavaBridge(const JavaBridge&) = delete;
@@ -32,11 +33,11 @@ public:
     void javaPreloadMiniGame(TextCallback callback);
     /// "miniGame" with the place (1 main menu, 2 game-over dialog).
     void javaMiniGame(BoolCallback callback, int place);
-    /// "FacebookLogin"; the answer "fbLogincb" gives (token, profile, accepted).
+    /// "FacebookLogin"; the answer "fbLogincb" gives (token, profile, accepted), at most once.
     void javaFBLogin(LoginCallback callback);
-    /// "FacebookRealPic" with "INDEX|USERID"; the answer "picRealcb" of that index downloads the picture.
+    /// "FacebookRealPic" with "INDEX|USERID"; the first answer "picRealcb" of that index downloads the picture.
     void javaFBRealPic(const std::string& userId, SpriteCallback callback);
-    /// "fbShare" with "TITLE|TEXT|PICTURE".
+    /// "fbShare" with "TITLE|TEXT|PICTURE"; a "|" in the title or the text goes as "¦".
     void javaFBShare(const std::string& title, const std::string& text, const std::string& picture);
     void javaInitTDAndroid();
     /// "fbInviteFriends"; the callback runs at most once, with whether friends were invited.
@@ -54,9 +55,12 @@ public:
 
     /// The index the next picture request gets.
     [[nodiscard]] int nextPictureIndex() const { return m_realPicCallbackIndex; }
+    /// Picture requests that have had no answer yet.
+    [[nodiscard]] std::size_t waitingPictureCount() const { return m_pictureCallbacks.size(); }
 
 private:
     JavaBridge();
+    ~JavaBridge();
     void init();
 
     void onVideoReady(const std::string& payload);
@@ -76,7 +80,9 @@ private:
     IntCallback m_videoCallback;
     /// Cleared when called: an invitation pays at most once per request.
     IntCallback m_inviteCallback;
+    /// Cleared when called: a login goes on at most once per request.
     LoginCallback m_loginCallback;
+    /// The picture requests not answered yet; an answer takes its entry out.
     std::map<int, SpriteCallback> m_pictureCallbacks;
     int m_realPicCallbackIndex = 0;
 };

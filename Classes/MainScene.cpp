@@ -52,12 +52,6 @@ constexpr int pulseTag = 22;
 
 enum Listener { loginListener, coinListener, hideListener, showListener };
 
-std::string sharePictureAddress()
-{
-    const std::string server = ServerAddresses::content();
-    return server.empty() ? std::string() : server + sharePicturePath;
-}
-
 /// Length of the printf conversion that starts at `format[at]` ('%'):
 /// flags, up to two width digits and `d` or `i`; 0 when it is no such conversion.
 std::size_t intConversionLength(const std::string& format, std::size_t at)
@@ -73,8 +67,7 @@ std::size_t intConversionLength(const std::string& format, std::size_t at)
     return end < format.size() && (format[end] == 'd' || format[end] == 'i') ? end + 1 - at : 0;
 }
 
-/// Only a web address is fetched: the host's preload answer may be a bare
-/// "true" or "false", which is no picture to download.
+/// Only a web address is fetched: the show event's payload comes from outside.
 bool isPictureAddress(const std::string& text)
 {
     return text.starts_with("https://") || text.starts_with("http://");
@@ -170,7 +163,10 @@ bool MainScene::init()
     store.setBool(firstSkin, true);
 
     yb::SpriteFrameCache& frames = yb::SpriteFrameCache::instance();
-    // Each logs its own failure; the buttons then show nothing.
+    // Each logs its own failure; the buttons then show nothing. The menu's
+    // buttons have an atlas of their own, so that its first frame decodes
+    // none of the other two pages (their frames are only named here).
+    static_cast<void>(frames.addSpriteFramesWithFile("ui/menu.plist"));
     static_cast<void>(frames.addSpriteFramesWithFile("ui/rank.plist"));
     static_cast<void>(frames.addSpriteFramesWithFile("ui/coinshop.plist"));
 
@@ -356,7 +352,7 @@ void MainScene::preloadSisterGame()
 {
     SDKManager::preloadMiniGame([this, alive = std::weak_ptr<int>(m_alive)](const std::string& address) {
         yb::log("iconCallback: %s", address.c_str());
-        if (alive.expired() || !s_onStage || !isPictureAddress(address)) {
+        if (alive.expired() || !s_onStage || address.empty()) {
             return;
         }
         yb::log("get pic url!");
@@ -461,7 +457,8 @@ void MainScene::enterShop()
 void MainScene::onShare()
 {
     menus::playClick();
-    SDKManager::FBShare("Addictive game for FREE!", "Get Ready! Break the blocks!", sharePictureAddress());
+    SDKManager::FBShare(
+        "Addictive game for FREE!", "Get Ready! Break the blocks!", ServerAddresses::contentPicture(sharePicturePath));
     yb::log("sharebutton");
 }
 
@@ -506,4 +503,9 @@ void MainScene::onSisterGame()
         sisterGamePlace);
     yb::log("sisGameBtn");
     SDKManager::SetEvent(sisterGameClickEvent, "");
+}
+
+yb::Node* MainScene::initialFocus() const
+{
+    return m_playButton;
 }

@@ -2,6 +2,7 @@
 
 #include "base/RefPtr.h"
 #include "scene/Layer.h"
+#include "ui/FocusScope.h"
 
 #include <memory>
 #include <string>
@@ -21,7 +22,7 @@ class Sprite;
 ///
 /// Its static coin operations are the only writers of the stored coin
 /// balance; they need no menu instance.
-class MainScene : public yb::Layer {
+class MainScene : public yb::Layer, public yb::FocusScope {
 public:
     /// Tag of the coin label.
     static constexpr int coinLabelTag = 999;
@@ -58,6 +59,10 @@ public:
     void onSound();
     /// The sister-game icon was tapped.
     void onSisterGame();
+
+    /// The keyboard's focus moves over the whole menu and starts on the play button.
+    [[nodiscard]] bool isFocusModal() const override { return false; }
+    [[nodiscard]] yb::Node* initialFocus() const override;
 
     /// A menu is on stage (process-wide).
     [[nodiscard]] static bool isMenuOnStage() { return s_onStage; }

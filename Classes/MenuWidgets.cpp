@@ -11,6 +11,7 @@
 #include "sound/SoundEngine.h"
 #include "text/BitmapLabel.h"
 #include "ui/Button.h"
+#include "ui/ScrollView.h"
 
 #include <algorithm>
 #include <cctype>
@@ -20,12 +21,25 @@
 namespace menus {
 namespace {
 
-/// The header's blue title colour.
+/// The header's blue title colour, its scale, and the least space between
+/// the title and its neighbours in the bar.
 constexpr yb::Color3B titleBlue { 67, 103, 166 };
+constexpr float titleScale = 1.2f;
+constexpr float titleClearance = 20;
 
 yb::Sprite* orEmpty(yb::Sprite* sprite)
 {
     return sprite ? sprite : yb::Sprite::createEmpty();
+}
+
+/// The title at its usual scale, or smaller where it would come nearer than
+/// the clearance to `left` or `right` (its parent's x) around its middle.
+void fitTitle(yb::BitmapLabel& title, float left, float right)
+{
+    const float middle = title.getPositionX();
+    const float room = 2 * (std::min(middle - left, right - middle) - titleClearance);
+    const float width = title.getContentSize().width;
+    title.setScale(width * titleScale > room && width > 0 ? std::max(0.0f, room / width) : titleScale);
 }
 
 } // namespace
@@ -38,6 +52,15 @@ yb::Sprite* frameSprite(std::string_view frame)
 yb::Sprite* fileSprite(std::string_view file)
 {
     return orEmpty(yb::Sprite::create(file));
+}
+
+yb::BitmapLabel* centredLabel(const std::string& text, yb::Color3B colour)
+{
+    yb::BitmapLabel* label = yb::BitmapLabel::create(text, font, yb::TextHAlignment::Center);
+    label->setAnchorPoint(yb::Vec2(0.5f, 0.5f));
+    label->setColor(colour);
+    label->setAlignment(yb::TextHAlignment::Center, yb::TextVAlignment::Center);
+    return label;
 }
 
 yb::Button* frameButton(std::string_view normal, std::string_view pressed)
@@ -113,6 +136,13 @@ int leadingInt(std::string_view text)
     return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
+void fitList(yb::ScrollView& list, float width, float designedWidth, float height)
+{
+    const float fit = width < designedWidth ? width / designedWidth : 1.0f;
+    list.setScale(fit);
+    list.setContentSize(yb::Size(width / fit, height / fit));
+}
+
 ShopHeader addShopHeader(Dialog& dialog, const std::string& title, int coins, yb::Size visible, float scale)
 {
     ShopHeader header;
@@ -120,32 +150,33 @@ ShopHeader addShopHeader(Dialog& dialog, const std::string& title, int coins, yb
     const float barHeight = header.titleBar->getContentSize().height;
     header.titleBar->setPosition(visible.width / 2, visible.height - barHeight / 2);
     dialog.addChild(header.titleBar, 11);
+    // The bar picture is as wide as the design screen, and a narrower screen
+    // cuts as much off either side. The pieces stand on the part that shows
+    // as on a screen of the bar's width: the close button and the coins as
+    // far from the edges, the title in the middle.
+    const float middle = header.titleBar->getContentSize().width / 2;
+    const float cutOff = std::max(0.0f, middle - visible.width / 2);
 
-    yb::Button* close = yb::Button::create("bs_out.png", "bs_out.png", "bs_out.png", yb::ImageSource::SpriteFrame);
-    close->setAnchorPoint(yb::Vec2(0, 0.5f));
-    close->setScale(1.2f);
-    close->setPosition(54 * scale, barHeight / 2);
-    onTouchEnded(*close, [&dialog] { dialog.removeFromParent(); });
-    header.titleBar->addChild(close);
+    header.closeButton = yb::Button::create("bs_out.png", "bs_out.png", "bs_out.png", yb::ImageSource::SpriteFrame);
+    header.closeButton->setAnchorPoint(yb::Vec2(0, 0.5f));
+    header.closeButton->setScale(1.2f);
+    header.closeButton->setPosition(54 * scale + cutOff, barHeight / 2);
+    onTouchEnded(*header.closeButton, [&dialog] { dialog.removeFromParent(); });
+    header.titleBar->addChild(header.closeButton);
 
-    header.titleLabel = yb::BitmapLabel::create(title, font, yb::TextHAlignment::Center);
-    header.titleLabel->setAnchorPoint(yb::Vec2(0.5f, 0.5f));
-    header.titleLabel->setColor(titleBlue);
-    header.titleLabel->setAlignment(yb::TextHAlignment::Center, yb::TextVAlignment::Center);
-    header.titleLabel->setScale(1.2f);
-    header.titleLabel->setPosition(visible.width / 2, barHeight / 2);
+    header.titleLabel = centredLabel(title, titleBlue);
+    header.titleLabel->setPosition(middle, barHeight / 2);
     header.titleBar->addChild(header.titleLabel);
 
-    yb::Sprite* coinIcon = frameSprite("bs_number_coin.png");
-    coinIcon->setPosition(visible.width / 2 + 400 * scale, barHeight / 2);
-    header.titleBar->addChild(coinIcon);
+    header.coinIcon = frameSprite("bs_number_coin.png");
+    header.coinIcon->setPosition(middle + 400 * scale - cutOff, barHeight / 2);
+    header.titleBar->addChild(header.coinIcon);
+    // The narrowest screens leave the title less room than its usual size needs.
+    fitTitle(*header.titleLabel, header.closeButton->getBoundingBox().maxX(), header.coinIcon->getBoundingBox().minX());
 
-    header.coinLabel = yb::BitmapLabel::create(std::to_string(coins), font, yb::TextHAlignment::Center);
+    header.coinLabel = centredLabel(std::to_string(coins), coinGold);
     header.coinLabel->setTag(coinLabelTag);
-    header.coinLabel->setAnchorPoint(yb::Vec2(0.5f, 0.5f));
-    header.coinLabel->setColor(coinGold);
-    header.coinLabel->setAlignment(yb::TextHAlignment::Center, yb::TextVAlignment::Center);
-    header.coinLabel->setPosition(visible.width / 2 + 500 * scale, barHeight / 2);
+    header.coinLabel->setPosition(middle + 500 * scale - cutOff, barHeight / 2);
     header.titleBar->addChild(header.coinLabel);
     return header;
 }

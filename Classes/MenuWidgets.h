@@ -12,6 +12,7 @@ namespace yb {
 class BitmapLabel;
 class Button;
 class CustomListener;
+class ScrollView;
 class Sprite;
 } // namespace yb
 
@@ -31,6 +32,9 @@ inline constexpr yb::Color3B coinGold { 255, 215, 0 };
 [[nodiscard]] yb::Sprite* frameSprite(std::string_view frame);
 /// A sprite of the picture file, or an empty sprite. Owned by the frame's pool.
 [[nodiscard]] yb::Sprite* fileSprite(std::string_view file);
+/// A label of the menu font in `colour`, centred on its position both ways.
+/// Owned by the frame's pool.
+[[nodiscard]] yb::BitmapLabel* centredLabel(const std::string& text, yb::Color3B colour);
 /// A button of atlas frames: `normal`, `pressed`, and `normal` again when
 /// disabled. Owned by the frame's pool.
 [[nodiscard]] yb::Button* frameButton(std::string_view normal, std::string_view pressed);
@@ -58,7 +62,9 @@ void playRewardVideo(std::function<void()> reward);
 /// is the dialog's child, the labels are the bar's).
 struct ShopHeader {
     yb::Sprite* titleBar = nullptr;
+    yb::Button* closeButton = nullptr;
     yb::BitmapLabel* titleLabel = nullptr;
+    yb::Sprite* coinIcon = nullptr;
     yb::BitmapLabel* coinLabel = nullptr;
 };
 /// Adds the shops' header to `dialog` at the top of the visible area:
@@ -66,6 +72,12 @@ struct ShopHeader {
 /// title, the coin icon and the coin label (tag 999) showing `coins`.
 /// `scale` multiplies the layout offsets.
 ShopHeader addShopHeader(Dialog& dialog, const std::string& title, int coins, yb::Size visible, float scale);
+
+/// Gives `list` the window `width` × `height` (design units on the screen).
+/// Its content is laid out for `designedWidth`, the width it has on the
+/// design screen: where `width` is narrower the list keeps that width and is
+/// shrunk as a whole to fit, and made taller to keep its height on the screen.
+void fitList(yb::ScrollView& list, float width, float designedWidth, float height);
 
 /// The tag of a screen's coin label.
 inline constexpr int coinLabelTag = 999;

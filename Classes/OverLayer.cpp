@@ -44,13 +44,6 @@ std::string cutToBytes(std::string text, std::size_t limit)
     return text;
 }
 
-/// Only a web address is fetched: the host's preload answer itself is a
-/// bare "true" or "false", which is no picture to download.
-bool isPictureAddress(const std::string& text)
-{
-    return text.starts_with("https://") || text.starts_with("http://");
-}
-
 } // namespace
 
 OverLayer* OverLayer::create(int score)
@@ -60,8 +53,7 @@ OverLayer* OverLayer::create(int score)
 
 std::string OverLayer::sharePictureAddress()
 {
-    const std::string server = ServerAddresses::content();
-    return server.empty() ? std::string() : server + sharePicturePath;
+    return ServerAddresses::contentPicture(sharePicturePath);
 }
 
 OverLayer::ScoreLabels OverLayer::addScoreLabels(yb::Node& dialog, yb::Size visible, int score)
@@ -162,7 +154,7 @@ void OverLayer::onEnter()
 void OverLayer::iconCallback(const std::string& text)
 {
     yb::log("iconCallback: %s", text.c_str());
-    if (!isPictureAddress(text)) {
+    if (text.empty()) {
         return;
     }
     SDKManager::GetPicFromNetWork(text, whileShown([this](yb::Sprite* icon) {
@@ -225,4 +217,9 @@ void OverLayer::closeSisterGameIcon()
         m_sisterGameButton = nullptr;
     };
     m_sisterGameButton->runAction(actions::sequence({ actions::scaleTo(0.5f, 0), actions::call(remove) }));
+}
+
+yb::Node* OverLayer::focusBackWidget() const
+{
+    return m_menuItem;
 }

@@ -46,9 +46,9 @@ public:
     /// Opens the host's share flow; the dialog stays.
     void onShare();
 
-    /// The host's answer to the promotion request: a picture address
-    /// brings the icon (downloaded, then shown while the dialog stands);
-    /// anything else means no promotion.
+    /// The answer to the promotion request: the icon's address brings the
+    /// icon (downloaded, then shown while the dialog stands); the empty text
+    /// means no promotion.
     void iconCallback(const std::string& text);
 
     void onEnter() override;
@@ -61,6 +61,9 @@ public:
     [[nodiscard]] yb::BitmapLabel* getScoreLabel() const { return m_scoreLabel; }
     [[nodiscard]] yb::Button* getSisterGameButton() const { return m_sisterGameButton; }
     [[nodiscard]] yb::MenuItemImage* getReplayItem() const { return m_replayItem; }
+    /// The back key goes to the main menu.
+    [[nodiscard]] yb::Node* focusBackWidget() const override;
+
     [[nodiscard]] yb::MenuItemImage* getMenuItem() const { return m_menuItem; }
     [[nodiscard]] yb::MenuItemImage* getShareItem() const { return m_shareItem; }
 

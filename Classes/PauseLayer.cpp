@@ -66,3 +66,8 @@ void PauseLayer::onHome()
         director.replaceScene(menu);
     }
 }
+
+yb::Node* PauseLayer::focusBackWidget() const
+{
+    return m_continueItem;
+}

@@ -22,6 +22,9 @@ public:
     /// Main menu: the scene driver runs again and the menu replaces the game.
     void onHome();
 
+    /// The back key continues the game.
+    [[nodiscard]] yb::Node* focusBackWidget() const override;
+
     // State, for the tests ------------------------------------------------
     /// Non-owning; children of the dialog's menu (the title: of the dialog).
     [[nodiscard]] yb::Sprite* getTitle() const { return m_title; }

@@ -11,12 +11,17 @@
 #include "actions/Actions.h"
 #include "base/Log.h"
 #include "events/EventDispatcher.h"
+#include "events/EventListener.h"
 #include "render/Sprite.h"
 #include "scene/Director.h"
 #include "scheduler/Scheduler.h"
 #include "settings/SettingsStore.h"
+#include "text/BitmapLabel.h"
 #include "text/SystemLabel.h"
 #include "ui/Button.h"
+#include "ui/FocusTarget.h"
+#include "ui/HitTest.h"
+#include "ui/ScrollView.h"
 
 #include <algorithm>
 #include <climits>
@@ -31,7 +36,10 @@ constexpr int coverOpacity = 128;
 constexpr int busyZ = 100;
 constexpr const char* countdownTimer = "updateAppInviteLabel";
 constexpr int inviteRewardEvent = 15;
-constexpr yb::Color3B countdownGold { 255, 212, 24 };
+/// The gold of the invitation countdown and of the hint to try a list again.
+constexpr yb::Color3B hintGold { 255, 212, 24 };
+constexpr const char* listFailureText = "The list could not be loaded.";
+constexpr const char* retryText = "Tap to try again";
 
 /// The answer's screen still stands: the dialog behind `alive` lives and is
 /// on stage. `dialog` is only touched once `alive` says it lives.
@@ -54,14 +62,21 @@ std::int64_t lastInviteReward()
 /// Share picture `number` on the content server; empty when no server is set.
 std::string sharePicture(int number)
 {
-    const std::string server = ServerAddresses::content();
-    return server.empty() ? std::string() : server + "/vantu/YarrowbitFB/img/share" + std::to_string(number) + ".png";
+    return ServerAddresses::contentPicture("/vantu/YarrowbitFB/img/share" + std::to_string(number) + ".png");
 }
 
 /// Two digits at least: 5 reads "05".
 std::string twoDigits(std::int64_t value)
 {
     return (value >= 0 && value <= 9 ? "0" : "") + std::to_string(value);
+}
+
+/// A list has been built in `panel`.
+bool showsList(const yb::Sprite& panel)
+{
+    const std::vector<yb::Node*>& children = panel.getChildren();
+    return std::any_of(children.begin(), children.end(),
+        [](const yb::Node* child) { return dynamic_cast<const yb::ScrollView*>(child) != nullptr; });
 }
 
 /// A button of atlas frames, pressed and disabled sharing one look.
@@ -105,7 +120,7 @@ bool RankLayer::init()
     m_title->setPosition(w / 2, h - 100);
     background->addChild(m_title);
 
-    addButton(*background, "m_close.png", "m_close.png", Vec2(w - 50, h - 50), [this] { close(); });
+    m_closeButton = addButton(*background, "m_close.png", "m_close.png", Vec2(w - 50, h - 50), [this] { close(); });
     const auto tabAction = [this](int tab) {
         return [this, tab] {
             if (SDKManager::isFBLogin) {
@@ -205,24 +220,56 @@ void RankLayer::requestList(yb::Sprite& panel, bool friends)
     spinner->runAction(
         actions::repeatForever(actions::sequence({ actions::rotateTo(1, 180), actions::rotateTo(1, 360) })));
 
-    // The spinner is the panel's child for as long as the dialog lives.
-    auto show = [this, alive = std::weak_ptr<int>(m_alive), spinner, friends](const std::string& answer) {
-        if (answer.empty() || !s_onStage || !stands(alive, this)) {
+    // The panel and its spinner stay in the dialog's tree for as long as it lives.
+    auto show = [this, alive = std::weak_ptr<int>(m_alive), panel = &panel, spinner, friends](
+                    const std::string& answer) {
+        if (!s_onStage || !stands(alive, this)) {
             return;
         }
-        if (friends) {
-            yb::log("downloadRankData data is %s", answer.c_str());
-            showFriendsScrollview(answer);
-        } else {
-            showGlobalScrollview(answer);
-        }
         spinner->removeFromParent();
+        if (friends && !answer.empty()) {
+            yb::log("downloadRankData data is %s", answer.c_str());
+        }
+        // The empty answer is the facade's word for a failure of any kind.
+        const bool shown = !answer.empty() && (friends ? showFriendsScrollview(answer) : showGlobalScrollview(answer));
+        // A panel that shows its list already keeps it.
+        if (!shown && !showsList(*panel)) {
+            showListFailure(*panel, friends);
+        }
     };
     if (friends) {
         SDKManager::FBFriendsRank(std::move(show));
     } else {
         SDKManager::FBGlobalRank(std::move(show));
     }
+}
+
+void RankLayer::showListFailure(yb::Sprite& panel, bool friends)
+{
+    yb::logTagged("rank", "the %s list could not be loaded", friends ? "friends" : "global");
+    const yb::Size box = panel.getContentSize();
+    yb::Node* failure = yb::Node::create();
+    panel.addChild(failure);
+    failure->addChild(yb::FocusTarget::create(box));
+    yb::BitmapLabel* message = menus::centredLabel(listFailureText, yb::Color3B::white());
+    message->setPosition(box.width / 2, box.height / 2 + 40);
+    failure->addChild(message);
+    yb::BitmapLabel* retry = menus::centredLabel(retryText, hintGold);
+    retry->setScale(0.8f);
+    retry->setPosition(box.width / 2, box.height / 2 - 40);
+    failure->addChild(retry);
+
+    // The whole panel takes the tap; the listener leaves with the message.
+    yb::TouchListener* tap = yb::TouchListener::create();
+    tap->setSwallowTouches(true);
+    tap->onBegan = [&panel](yb::Touch& touch, yb::Event&) { return yb::isTouchOnNode(panel, touch.location); };
+    tap->onEnded = [this, &panel, failure, friends](yb::Touch& touch, yb::Event&) {
+        if (yb::isTouchOnNode(panel, touch.location)) {
+            failure->removeFromParent();
+            requestList(panel, friends);
+        }
+    };
+    yb::Director::instance().getEventDispatcher().addListenerWithSceneGraphPriority(tap, failure);
 }
 
 void RankLayer::showLoginOffer()
@@ -268,14 +315,14 @@ void RankLayer::logIn()
     });
 }
 
-void RankLayer::showFriendsScrollview(const std::string& answer)
+bool RankLayer::showFriendsScrollview(const std::string& answer)
 {
     if (m_friendsPanel == nullptr) {
-        return;
+        return false;
     }
     const std::optional<RankListAnswer> list = RankListAnswer::readFriends(answer, SDKManager::MyFBData->getUserID());
     if (!list) {
-        return;
+        return false;
     }
     yb::log("showFriendsScrollview data is %s", answer.c_str());
     RankRowBuilder rows(*m_friendsPanel, RankRowBuilder::List::Friends, list->entries.size());
@@ -291,16 +338,17 @@ void RankLayer::showFriendsScrollview(const std::string& answer)
 
     m_shareButton = rows.addOwnRow(list->ownRank, list->ownScore);
     menus::onTouchEnded(*m_shareButton, [this] { shareFriends(); });
+    return true;
 }
 
-void RankLayer::showGlobalScrollview(const std::string& answer)
+bool RankLayer::showGlobalScrollview(const std::string& answer)
 {
     if (m_globalPanel == nullptr) {
-        return;
+        return false;
     }
     const std::optional<RankListAnswer> list = RankListAnswer::readGlobal(answer);
     if (!list) {
-        return;
+        return false;
     }
     RankRowBuilder rows(*m_globalPanel, RankRowBuilder::List::Global, list->entries.size());
     for (std::size_t i = 0; i < list->entries.size(); ++i) {
@@ -311,6 +359,7 @@ void RankLayer::showGlobalScrollview(const std::string& answer)
     }
     m_shareButton = rows.addOwnRow(list->ownRank, list->ownScore);
     menus::onTouchEnded(*m_shareButton, [this] { shareGlobal(); });
+    return true;
 }
 
 void RankLayer::requestAvatar(yb::Sprite& panel, yb::Sprite& row, const std::string& userId)
@@ -378,7 +427,7 @@ void RankLayer::addCountdownLabel()
         = yb::SystemLabel::create("", "SimHei", 24, yb::Size(), yb::TextHAlignment::Center, yb::TextVAlignment::Center);
     m_countdownLabel->setAnchorPoint(Vec2(0, 0.5f));
     m_countdownLabel->setPosition(180, 20);
-    m_countdownLabel->setColor(countdownGold);
+    m_countdownLabel->setColor(hintGold);
     m_inviteButton->addChild(m_countdownLabel);
 }
 
@@ -426,4 +475,14 @@ void RankLayer::shareGlobal()
     const std::string name = SDKManager::MyFBData->getName();
     const std::string title = (name.empty() ? std::string() : name + ",") + "Perfect job you did!";
     SDKManager::FBShare(title, "Let's see how well people did!", sharePicture(3));
+}
+
+yb::Node* RankLayer::focusBackWidget() const
+{
+    return m_closeButton;
+}
+
+yb::Node* RankLayer::initialFocus() const
+{
+    return m_friendsTab;
 }

@@ -19,6 +19,9 @@ class SystemLabel;
 /// social login instead. The friends list also holds the invite row, whose
 /// button pays 50 coins at most once in 24 hours and counts the rest down.
 ///
+/// A list that cannot be loaded (the server fails, times out or answers
+/// what is no list) says so in its panel, and a tap on the panel asks again.
+///
 /// The lists, the avatars and the invitation answer asynchronously; an answer
 /// that arrives once the dialog has closed touches nothing of it (the
 /// invitation reward is still paid when the cool-down allows it: the player
@@ -38,12 +41,18 @@ public:
     /// Logged in: a spinner in each panel and both lists requested. Logged
     /// out: the login offer in the friends panel.
     void downloadRankData();
-    /// Builds the friends list from a friends rank-list answer.
-    void showFriendsScrollview(const std::string& answer);
-    /// Builds the global list from a global rank-list answer.
-    void showGlobalScrollview(const std::string& answer);
+    /// Builds the friends list from a friends rank-list answer; false, and
+    /// nothing built, when the answer is no list or the dialog has closed.
+    bool showFriendsScrollview(const std::string& answer);
+    /// Builds the global list from a global rank-list answer; false as above.
+    bool showGlobalScrollview(const std::string& answer);
     /// Timer step of the invitation countdown; the argument is ignored.
     void updateAppInviteLabel(float);
+
+    /// The back key closes the leaderboard.
+    [[nodiscard]] yb::Node* focusBackWidget() const override;
+    /// The focus starts on the friends tab.
+    [[nodiscard]] yb::Node* initialFocus() const override;
 
     /// A leaderboard is on stage (process-wide).
     [[nodiscard]] static bool isOnStage() { return s_onStage; }
@@ -84,7 +93,10 @@ private:
     void close();
 
     // Lists.
+    /// A spinner in `panel` until the list's answer comes.
     void requestList(yb::Sprite& panel, bool friends);
+    /// Says in `panel` that its list could not be loaded; a tap on the panel asks again.
+    void showListFailure(yb::Sprite& panel, bool friends);
     void showLoginOffer();
     void logIn();
     /// Asks for the avatar of `userId`, for `row` of `panel` (and for the
@@ -106,6 +118,7 @@ private:
     static inline bool s_onStage = false;
 
     yb::Size m_size;
+    yb::Button* m_closeButton = nullptr;
     yb::Button* m_shareButton = nullptr;
     yb::Button* m_loginButton = nullptr;
     yb::Sprite* m_loginPicture = nullptr;

@@ -6,6 +6,7 @@
 #include "text/BitmapLabel.h"
 #include "text/SystemLabel.h"
 #include "ui/Button.h"
+#include "ui/FocusTarget.h"
 #include "ui/ScrollView.h"
 
 #include <algorithm>
@@ -126,6 +127,8 @@ yb::Sprite* RankRowBuilder::addRowFrame(const char* frame, int slot)
     yb::Sprite* row = menus::frameSprite(frame);
     row->setAnchorPoint(Vec2(0, 1));
     row->setPosition(7, m_innerHeight - static_cast<float>(slot) * (row->getContentSize().height + rowGap));
+    // The keyboard's focus walks the rows, scrolling the list.
+    row->addChild(yb::FocusTarget::create(row->getContentSize()));
     m_scroll->addChild(row);
     return row;
 }

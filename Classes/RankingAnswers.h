@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,6 +10,10 @@ class RankingAnswers {
 public:
     /// The cookie name the server's session goes under.
     static constexpr std::string_view sessionCookieName = "quorrel:session=";
+    /// The longest session cookie ("name=value") the client keeps: the size a
+    /// cookie may have everywhere. A login whose cookie is longer fails, since
+    /// the cookie would go out with every later request.
+    static constexpr std::size_t maxSessionCookieBytes = 4096;
 
     /// The session cookie in a login response's header block: from the first
     /// "quorrel:session=" up to, not including, the first ";" after it or the

@@ -118,9 +118,13 @@ void RateLayer::onHand()
 void RateLayer::onRate()
 {
     yb::log("rateusBtn is clicked");
+    // Stored for good before the store's review page sends the app to the
+    // background, where it may be killed: the prompt must not come back.
+    yb::SettingsStore& store = yb::SettingsStore::current();
+    store.setInt(keys::hasRated, 1);
+    static_cast<void>(store.flush());
     SDKManager::GetIsPraise();
     menus::playClick();
-    yb::SettingsStore::current().setInt(keys::hasRated, 1);
     removeFromParent();
 }
 
@@ -129,4 +133,9 @@ void RateLayer::onClose()
     yb::log("closeRate is clicked");
     menus::playClick();
     removeFromParent();
+}
+
+yb::Node* RateLayer::focusBackWidget() const
+{
+    return m_closeButton;
 }

@@ -11,8 +11,9 @@ class Sprite;
 
 /// Asks the player to rate the game in the store: a framed panel with five
 /// gold stars lighting up one after another, a blinking hand, a rate button
-/// and a close button. Rating opens the store's review page and stores
-/// "hasRated" = 1, so that the prompt never opens again; closing keeps it.
+/// and a close button. Rating stores "hasRated" = 1 (flushed at once) and
+/// opens the store's review page, so that the prompt never opens again;
+/// closing keeps it.
 class RateLayer : public InGameDialog {
 public:
     static constexpr int starCount = 5;
@@ -29,6 +30,9 @@ public:
     [[nodiscard]] yb::Sprite* getStar(int index) const { return m_stars.at(index); }
     [[nodiscard]] yb::Button* getHandButton() const { return m_handButton; }
     [[nodiscard]] yb::Button* getRateButton() const { return m_rateButton; }
+    /// The back key closes the prompt.
+    [[nodiscard]] yb::Node* focusBackWidget() const override;
+
     [[nodiscard]] yb::Button* getCloseButton() const { return m_closeButton; }
 
 protected:

@@ -1,8 +1,17 @@
 #include "SDKManager.h"
 
 #include "JavaBridge.h"
+#include "ServerAddresses.h"
 
+#include <string_view>
 #include <utility>
+
+namespace {
+
+/// Where the content server keeps the sister game's icon.
+constexpr std::string_view promotionIconPath = "/vantu/YarrowbitFB/img/sistergame.png";
+
+} // namespace
 
 const std::unique_ptr<MyFaceBookData> SDKManager::MyFBData = std::make_unique<MyFaceBookData>();
 
@@ -54,7 +63,13 @@ void SDKManager::SetEvent(int id, const std::string& text)
 
 void SDKManager::preloadMiniGame(TextCallback callback)
 {
-    JavaBridge::getInstance().javaPreloadMiniGame(std::move(callback));
+    if (!callback) {
+        JavaBridge::getInstance().javaPreloadMiniGame({});
+        return;
+    }
+    JavaBridge::getInstance().javaPreloadMiniGame([callback = std::move(callback)](const std::string& shown) {
+        callback(shown == "true" ? ServerAddresses::contentPicture(promotionIconPath) : std::string());
+    });
 }
 
 void SDKManager::showMiniGame(BoolCallback callback, int place)

@@ -53,7 +53,9 @@ public:
     static void TDinitAndroid();
     /// Records the analytics event `id`; ids 11 and 12 take `text` into the label.
     static void SetEvent(int id, const std::string& text);
-    /// Prepares the sister-game promotion; the callback gets "true" or "false".
+    /// Prepares the sister-game promotion. When the host has one to show, the
+    /// callback gets the address of its icon on the content server; it gets
+    /// the empty text when the host has none or no content server is set.
     /// An empty callback clears the slot.
     static void preloadMiniGame(TextCallback callback);
     /// Shows the promotion opened from `place` (1 main menu, 2 game-over
@@ -61,6 +63,9 @@ public:
     static void showMiniGame(BoolCallback callback, int place);
     static void ShowGameCenter() { }
     static void ReportScoreToGameCenter(int) { }
+
+    // The ranking operations below accept an empty callback: the request
+    // still runs, and nobody hears of its result.
 
     /// The social login and the login exchange with the ranking server; true
     /// when the host login, the login request and the best-score request succeeded.

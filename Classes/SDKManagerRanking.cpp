@@ -29,6 +29,15 @@ constexpr const char* bestScorePath = "/bestscore/vantu/Zephrix/facebook";
 constexpr const char* sessionKey = "Session";
 constexpr const char* bestScoreKey = "top_point";
 
+/// `callback`, or one that does nothing when the caller passed none.
+template <typename Callback> Callback orIgnore(Callback callback)
+{
+    if (!callback) {
+        callback = [](const auto&...) {};
+    }
+    return callback;
+}
+
 /// A request to the server at `base`, or one that cannot go out when no address is set.
 yb::HttpRequest requestTo(const std::string& base, std::string path, const char* tag)
 {
@@ -88,14 +97,10 @@ yb::Sprite* spriteFromBytes(const std::string& bytes)
     return texture ? yb::Sprite::createWithTexture(texture) : nullptr;
 }
 
-void storeSession(const std::string& headerBlock)
+void storeSession(const std::string& session)
 {
-    std::optional<std::string> session = RankingAnswers::sessionCookie(headerBlock);
-    if (!session) {
-        return;
-    }
     yb::SettingsStore& settings = yb::SettingsStore::current();
-    settings.setText(sessionKey, *session);
+    settings.setText(sessionKey, session);
     static_cast<void>(settings.flush());
 }
 
@@ -111,18 +116,57 @@ void raiseBestScore(int serverScore)
     }
 }
 
+/// The login exchange's POST, made of the profile the host's login brought.
+yb::HttpRequest loginRequest()
+{
+    const MyFaceBookData& profile = *SDKManager::MyFBData;
+    yb::HttpRequest request = rankingRequest(loginPath, "FBLogin");
+    request.method = yb::HttpMethod::Post;
+    request.body = FormEncoder()
+                       .add("token", profile.getToken())
+                       .add("id", profile.getUserID())
+                       .add("name", profile.getName())
+                       .add("picture", profile.getPicture())
+                       .text();
+    return request;
+}
+
+/// The ranking server's answer to the login: the session kept, then the best score fetched.
+void onLoginAnswer(const yb::HttpResponse& response, const SDKManager::BoolCallback& callback)
+{
+    if (!response.succeeded()) {
+        yb::log("POST FAIL");
+        callback(false);
+        return;
+    }
+    const std::optional<std::string> session = RankingAnswers::sessionCookie(response.headerBlock);
+    if (session && session->size() > RankingAnswers::maxSessionCookieBytes) {
+        yb::logTagged("services", "the login's session cookie is over %zu bytes, login refused",
+            RankingAnswers::maxSessionCookieBytes);
+        callback(false);
+        return;
+    }
+    SDKManager::isFBLogin = true;
+    yb::log("POST SUCCESS");
+    if (session) {
+        storeSession(*session);
+    }
+    SDKManager::FBBestScore(callback);
+}
+
 /// Both rank lists: the whole body when it is an object with "code" "00", else the empty text.
 void fetchRankList(const char* path, const char* name, SDKManager::TextCallback callback)
 {
     yb::log("%s !", name);
-    send(sessionRequest(path, name), [name, callback = std::move(callback)](const yb::HttpResponse& response) {
-        if (!response.succeeded()) {
-            callback({});
-            return;
-        }
-        yb::log("%s: %s", name, response.body.c_str());
-        callback(RankingAnswers::isAcceptedRankList(response.body) ? response.body : std::string());
-    });
+    send(
+        sessionRequest(path, name), [name, callback = orIgnore(std::move(callback))](const yb::HttpResponse& response) {
+            if (!response.succeeded()) {
+                callback({});
+                return;
+            }
+            yb::log("%s: %s", name, response.body.c_str());
+            callback(RankingAnswers::isAcceptedRankList(response.body) ? response.body : std::string());
+        });
 }
 
 /// The address after the attribution server's base for a report of `type`, or nothing for an unknown type.
@@ -147,49 +191,32 @@ std::optional<std::string> attributionPath(
 
 void SDKManager::FBLogin(BoolCallback callback)
 {
-    JavaBridge::getInstance().javaFBLogin(
-        [callback = std::move(callback)](const std::string& token, const std::string& profile, bool accepted) {
-            if (!accepted) {
-                callback(false);
-                return;
-            }
-            yb::log("FBLogin: the access token arrived");
-            MyFBData->setToken(token);
-            MyFBData->setFBData(profile);
-            yb::HttpRequest request = rankingRequest(loginPath, "FBLogin");
-            request.method = yb::HttpMethod::Post;
-            request.body = FormEncoder()
-                               .add("token", MyFBData->getToken())
-                               .add("id", MyFBData->getUserID())
-                               .add("name", MyFBData->getName())
-                               .add("picture", MyFBData->getPicture())
-                               .text();
-            send(std::move(request), [callback](const yb::HttpResponse& response) {
-                if (!response.succeeded()) {
-                    yb::log("POST FAIL");
-                    callback(false);
-                    return;
-                }
-                isFBLogin = true;
-                yb::log("POST SUCCESS");
-                storeSession(response.headerBlock);
-                FBBestScore(callback);
-            });
-        });
+    JavaBridge::getInstance().javaFBLogin([callback = orIgnore(std::move(callback))](
+                                              const std::string& token, const std::string& profile, bool accepted) {
+        if (!accepted) {
+            callback(false);
+            return;
+        }
+        yb::log("FBLogin: the access token arrived");
+        MyFBData->setToken(token);
+        MyFBData->setFBData(profile);
+        send(loginRequest(), [callback](const yb::HttpResponse& response) { onLoginAnswer(response, callback); });
+    });
 }
 
 void SDKManager::FBReportScore(int score, BoolCallback callback)
 {
     yb::log("FBReportScore: %d", score);
     send(sessionRequest(reportScorePath + std::to_string(score), "FBReportScore"),
-        [callback = std::move(callback)](const yb::HttpResponse& response) { callback(response.succeeded()); });
+        [callback = orIgnore(std::move(callback))](
+            const yb::HttpResponse& response) { callback(response.succeeded()); });
 }
 
 void SDKManager::FBBestScore(BoolCallback callback)
 {
     yb::log("FBBestScore!");
     send(sessionRequest(bestScorePath, "FBBestScore"),
-        [callback = std::move(callback)](const yb::HttpResponse& response) {
+        [callback = orIgnore(std::move(callback))](const yb::HttpResponse& response) {
             if (!response.succeeded()) {
                 callback(false);
                 return;
@@ -218,6 +245,9 @@ void SDKManager::GetPicFromNetWork(const std::string& address, SpriteCallback ca
     yb::HttpRequest request;
     request.url = address;
     request.tag = "GetPicFromNetWork";
+    // A picture request carries nothing secret, and profile pictures often
+    // live on another host than the address the profile names.
+    request.redirects = yb::HttpRedirects::AnyOrigin;
     send(std::move(request), [callback = std::move(callback)](const yb::HttpResponse& response) {
         yb::Sprite* sprite = response.succeeded() ? spriteFromBytes(response.body) : nullptr;
         if (callback) {

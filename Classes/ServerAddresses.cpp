@@ -35,3 +35,9 @@ std::string ServerAddresses::content()
 {
     return chosen(yb::RuntimeConfig::current().contentServer, YB_CONTENT_SERVER);
 }
+
+std::string ServerAddresses::contentPicture(std::string_view path)
+{
+    const std::string server = content();
+    return server.empty() ? std::string() : server + std::string(path);
+}

@@ -9,6 +9,7 @@
 #include "scene/Director.h"
 #include "settings/SettingsStore.h"
 #include "text/BitmapLabel.h"
+#include "ui/Button.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ bool ShopDialog::init()
 
 void ShopDialog::addHeader(const std::string& title)
 {
-    m_coinLabel = menus::addShopHeader(*this, title, m_coinCount, m_visibleSize, m_layoutScale).coinLabel;
+    m_header = menus::addShopHeader(*this, title, m_coinCount, m_visibleSize, m_layoutScale);
     m_counter.reset(m_coinCount);
 }
 
@@ -54,7 +55,7 @@ void ShopDialog::playVideoForCoins(std::function<void()> paid)
 
 void ShopDialog::updateCoinLabel(int n)
 {
-    m_counter.countTowards(n, *m_coinLabel);
+    m_counter.countTowards(n, *m_header.coinLabel);
 }
 
 void ShopDialog::coinsChanged(int stored)
@@ -79,5 +80,10 @@ void ShopDialog::onExit()
 
 void ShopDialog::update(float)
 {
-    m_counter.advance(*m_coinLabel);
+    m_counter.advance(*m_header.coinLabel);
+}
+
+yb::Node* ShopDialog::focusBackWidget() const
+{
+    return m_header.closeButton;
 }

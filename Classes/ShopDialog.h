@@ -2,6 +2,7 @@
 
 #include "CoinCounter.h"
 #include "Dialog.h"
+#include "MenuWidgets.h"
 #include "base/Geometry.h"
 #include "base/RefPtr.h"
 
@@ -26,11 +27,16 @@ public:
     /// Starts the coin label counting towards `n`.
     void updateCoinLabel(int n);
 
+    /// The back key closes the shop.
+    [[nodiscard]] yb::Node* focusBackWidget() const override;
+
     // State, for the tests ------------------------------------------------
     /// The balance the shop works with.
     [[nodiscard]] int getCoinCount() const { return m_coinCount; }
     /// Non-owning; a descendant of the shop.
-    [[nodiscard]] yb::BitmapLabel* getCoinLabel() const { return m_coinLabel; }
+    [[nodiscard]] yb::BitmapLabel* getCoinLabel() const { return m_header.coinLabel; }
+    /// The header's nodes (non-owning; descendants of the shop).
+    [[nodiscard]] const menus::ShopHeader& getHeader() const { return m_header; }
 
     void onEnter() override;
     void onExit() override;
@@ -56,7 +62,7 @@ protected:
     yb::Size m_visibleSize;
 
 private:
-    yb::BitmapLabel* m_coinLabel = nullptr;
+    menus::ShopHeader m_header;
     CoinCounter m_counter;
     yb::RefPtr<yb::CustomListener> m_coinListener;
     /// A video answer that arrives after the shop is gone finds this expired.

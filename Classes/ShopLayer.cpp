@@ -1,6 +1,7 @@
 #include "ShopLayer.h"
 
 #include "CoinShop.h"
+#include "GameApp.h"
 #include "LFStrings.h"
 #include "MainScene.h"
 #include "MenuWidgets.h"
@@ -38,6 +39,12 @@ std::string unlockKey(int n)
 std::string skinPicture(int n)
 {
     return "ballskin_" + std::to_string(n) + ".png";
+}
+
+/// Skin 1 is always owned; another is once its purchase was stored.
+bool isSkinOwned(int n)
+{
+    return n == keys::defaultSkin || yb::SettingsStore::current().getBool(unlockKey(n), false);
 }
 
 /// The text "price" of a catalogue element, if it is an object that has one.
@@ -79,12 +86,14 @@ std::vector<std::optional<std::string>> ShopLayer::readCatalogue(const std::stri
         return prices;
     }
     if (size < cellCount) {
-        yb::logTagged("shop", "%s lists %d skins of %d: the cells beyond stay empty", catalogueFile, size, cellCount);
+        yb::logTagged("shop", "%s lists %d skins of %d: the cells beyond stay empty unless owned", catalogueFile, size,
+            cellCount);
     }
     for (int n = 1; n <= std::min(size, cellCount); ++n) {
         prices[n - 1] = priceOf(document[static_cast<rapidjson::SizeType>(n - 1)]);
         if (!prices[n - 1]) {
-            yb::logTagged("shop", "%s: skin %d has no text \"price\": its cell stays empty", catalogueFile, n);
+            yb::logTagged("shop", "%s: skin %d has no text \"price\": its cell stays empty unless the skin is owned",
+                catalogueFile, n);
         }
     }
     return prices;
@@ -107,7 +116,9 @@ bool ShopLayer::init()
 
     const int selected = yb::SettingsStore::current().getInt(keys::selectedSkin, keys::defaultSkin);
     yb::log("selected skin is  %d", selected);
-    selectItem(getCell(selected));
+    // Selecting a locked skin would buy it, and a stored choice is no order to
+    // buy: a locked one gives way to skin 1.
+    selectItem(getCell(isSkinOwned(selected) ? selected : keys::defaultSkin));
     yb::log("totalOwn %d", m_ownedCount);
     return true;
 }
@@ -125,10 +136,11 @@ void ShopLayer::addVideoButton()
 void ShopLayer::addGrid(const std::vector<std::optional<std::string>>& prices)
 {
     const float s = m_layoutScale;
-    const float width = m_visibleSize.width - 60 * s;
     m_grid = yb::ScrollView::create();
-    m_grid->setContentSize(yb::Size(width, 1250));
-    m_grid->setInnerContainerSize(yb::Size(width, gridRows * 387));
+    // The three columns fill the grid's width on the design screen; a
+    // narrower screen shows them all, smaller.
+    menus::fitList(*m_grid, m_visibleSize.width - 60 * s, GameApp::designWidth - 60 * s, 1250);
+    m_grid->setInnerContainerSize(yb::Size(m_grid->getContentSize().width, gridRows * 387));
     m_grid->setAnchorPoint(yb::Vec2(0.5f, 1));
     m_grid->setBounceEnabled(true);
     m_grid->setPosition(m_visibleSize.width / 2, m_visibleSize.height / 2 + 300 * s);
@@ -157,17 +169,14 @@ yb::Button* ShopLayer::makeCell(int n, const std::string* price)
         addSkinPicture(*cell, n);
         return cell;
     }
-    const std::string key = unlockKey(n);
-    yb::log("tmptmptmp11 is %s", key.c_str());
-    if (price == nullptr) {
-        return cell;
-    }
-    if (yb::SettingsStore::current().getBool(key, false)) {
+    yb::log("tmptmptmp11 is %s", unlockKey(n).c_str());
+    // Only a locked skin needs its price: one the player owns shows whatever the catalogue says.
+    if (isSkinOwned(n)) {
         yb::log("getBoolForKey is true");
         yb::log("unlockedBallImg is %s", skinPicture(n).c_str());
         addSkinPicture(*cell, n);
         ++m_ownedCount;
-    } else {
+    } else if (price != nullptr) {
         addLockedLook(*cell, n, *price);
     }
     return cell;
@@ -223,8 +232,11 @@ void ShopLayer::selectItem(yb::Button* cell)
     }
     const std::string key = unlockKey(n);
     yb::log("tmptmptmp22 is %s", key.c_str());
-    const bool owned = yb::SettingsStore::current().getBool(key, false);
+    const bool owned = isSkinOwned(n);
 
+    // The stored balance decides, never a copy that may be stale: no purchase
+    // takes the balance below zero.
+    m_coinCount = yb::SettingsStore::current().getInt(keys::coinNum, 0);
     if (price > 0 && m_coinCount >= price) {
         resetCells();
         if (owned) {
@@ -252,9 +264,12 @@ void ShopLayer::selectItem(yb::Button* cell)
 void ShopLayer::buy(yb::Button& cell, int price, const std::string& key)
 {
     const int n = cell.getTag();
-    // The skin is written first and the debit's flush commits both together:
-    // a crash can take neither the coins without the skin nor the reverse.
-    yb::SettingsStore::current().setBool(key, true);
+    // The skin and the choice are written first and the debit's flush commits
+    // all three together: a kill can take neither the coins without the skin
+    // nor the reverse, nor bring the old ball back.
+    yb::SettingsStore& store = yb::SettingsStore::current();
+    store.setBool(key, true);
+    store.setInt(keys::selectedSkin, n);
     MainScene::setCoinNumberMinus(price);
 
     cell.removeAllChildren();
@@ -293,7 +308,12 @@ void ShopLayer::enterCoinShop()
 void ShopLayer::updateBallSkin(int n)
 {
     yb::SettingsStore& store = yb::SettingsStore::current();
-    store.setInt(keys::selectedSkin, n);
+    // Flushed at once, so that a kill right after the choice keeps it; a
+    // purchase has stored its choice already, with the debit.
+    if (store.getInt(keys::selectedSkin, keys::defaultSkin) != n) {
+        store.setInt(keys::selectedSkin, n);
+        static_cast<void>(store.flush());
+    }
     yb::log("updateBallSkin now is  %d", store.getInt(keys::selectedSkin, keys::defaultSkin));
 }
 
@@ -320,4 +340,9 @@ void ShopLayer::coinsChanged(int stored)
 {
     m_coinCount = stored;
     ShopDialog::coinsChanged(stored);
+}
+
+yb::Node* ShopLayer::initialFocus() const
+{
+    return m_selectedCell;
 }

@@ -21,8 +21,10 @@ class ScrollView;
 /// A cell is a button tagged with its skin number n; an owned cell holds
 /// the skin picture (tag n), a locked one the lock (n + 50), the coin icon
 /// (n + 100) and the price label (150 + n). A catalogue that is not a JSON
-/// array of objects with a text "price" leaves the cells of what it lacks
-/// empty, with a log line.
+/// array of objects with a text "price" leaves the cells of the locked skins
+/// it lacks empty, with a log line; an owned skin needs no price and shows.
+/// Only an owned skin is selected when the shop opens, and no purchase takes
+/// the stored balance below zero.
 class ShopLayer : public ShopDialog {
 public:
     static constexpr int cellCount = 21;
@@ -46,7 +48,7 @@ public:
     /// Opens the coin shop over this shop.
     virtual void enterCoinShop();
 
-    /// Stores `n` as the selected skin (no flush of its own).
+    /// Stores `n` as the selected skin and flushes, unless it is stored already.
     void updateBallSkin(int n);
     /// The purchase effect: the click and a burst over the cell's skin picture.
     void playParticleEffect(yb::Button* cell);
@@ -55,6 +57,9 @@ public:
     /// The cell of skin n (1 … 21), or null. Non-owning.
     [[nodiscard]] yb::Button* getCell(int n) const;
     /// The cell that shows the selected look, or null. Non-owning.
+    /// The focus starts on the selected skin.
+    [[nodiscard]] yb::Node* initialFocus() const override;
+
     [[nodiscard]] yb::Button* getSelectedCell() const { return m_selectedCell; }
     [[nodiscard]] int getSelectedSkin() const { return m_selectedSkin; }
     [[nodiscard]] int getOwnedCount() const { return m_ownedCount; }
@@ -81,7 +86,8 @@ private:
     void resetCells();
     /// `cell` shows the selected look and becomes the selected cell.
     void markSelected(yb::Button& cell);
-    /// Grants the cell's skin (stored under `key`) and takes its price, both in one flush group.
+    /// Grants the cell's skin (stored under `key`), chooses it and takes its
+    /// price, all in one flush group.
     void buy(yb::Button& cell, int price, const std::string& key);
     void playVideo();
 

@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "text/Utf8.h"
 
+#include <cstdarg>
 #include <vector>
 
 namespace yb {
@@ -103,6 +104,36 @@ JNIEnv* JniEnvironment::currentThread()
 jclass JniEnvironment::hostClass()
 {
     return g_hostClass;
+}
+
+bool JniEnvironment::clearedException(JNIEnv* env, const char* what, const char* consequence)
+{
+    if (!env->ExceptionCheck()) {
+        return false;
+    }
+    env->ExceptionClear();
+    logTagged("bridge", "%s threw; %s", what, consequence);
+    return true;
+}
+
+bool JniEnvironment::callHostVoid(const char* name, const char* signature, ...)
+{
+    JNIEnv* env = currentThread();
+    if (!env || !g_hostClass) {
+        logTagged("bridge", "no host activity: %s not called", name);
+        return false;
+    }
+    const jmethodID method = env->GetStaticMethodID(g_hostClass, name, signature);
+    if (!method) {
+        env->ExceptionClear();
+        logTagged("bridge", "the host has no %s%s", name, signature);
+        return false;
+    }
+    va_list args;
+    va_start(args, signature);
+    env->CallStaticVoidMethodV(g_hostClass, method, args);
+    va_end(args);
+    return !clearedException(env, name, "the call is dropped");
 }
 
 jstring JniEnvironment::toJava(JNIEnv* env, std::string_view text)

@@ -27,6 +27,15 @@ public:
     /// A global reference owned by this class, or null when the class was not found.
     [[nodiscard]] static jclass hostClass();
 
+    /// True, with the exception cleared and one log line saying `what`
+    /// threw and `consequence`, when Java code threw.
+    static bool clearedException(JNIEnv* env, const char* what, const char* consequence);
+    /// Calls the host class's static void method `name` of JNI `signature`
+    /// with the JNI arguments that follow, on the calling thread. False (and
+    /// one log line) when there is no environment or host class, the host
+    /// has no such method, or it threw.
+    static bool callHostVoid(const char* name, const char* signature, ...);
+
     /// A new local reference to a Java string of `text`; malformed UTF-8
     /// becomes U+FFFD. Null when the machine is out of memory.
     [[nodiscard]] static jstring toJava(JNIEnv* env, std::string_view text);

@@ -18,12 +18,7 @@ HostCommonCallback& commonCallback()
 /// True (and the exception cleared and logged) when Java code threw.
 bool clearedException(JNIEnv* env, const char* what)
 {
-    if (!env->ExceptionCheck()) {
-        return false;
-    }
-    env->ExceptionClear();
-    yb::logTagged("bridge", "%s threw; the command gets no reply", what);
-    return true;
+    return yb::JniEnvironment::clearedException(env, what, "the command gets no reply");
 }
 
 std::string callHost(JNIEnv* env, jclass host, const std::string& command, const std::string& argument)

@@ -2,7 +2,9 @@
 // host activity calls once with itself, which creates the application.
 #include "GameApp.h"
 #include "JniEnvironment.h"
+#include "JniHostSession.h"
 #include "base/Log.h"
+#include "platform/HostSession.h"
 
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*)
 {
@@ -16,6 +18,10 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*)
 
 extern "C" JNIEXPORT void JNICALL Java_app_yarrowbit_game_GameActivity_nativeStartup(JNIEnv* env, jobject activity)
 {
+    // A second start-up is refused: the application lives once a process.
+    if (!yb::JniHostSession::session().startUp()) {
+        return;
+    }
     const yb::LocalRef<jclass> activityClass(env, env->GetObjectClass(activity));
     yb::JniEnvironment::adoptHostClass(env, activityClass.get());
     yb::logTagged("main", "native start-up");

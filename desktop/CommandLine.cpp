@@ -144,6 +144,10 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args)
             line.options.demo = true;
             continue;
         }
+        if (arg == "--no-focus") {
+            line.options.focus = false;
+            continue;
+        }
         // Both "--option value" and "--option=value".
         const std::size_t equals = arg.find('=');
         const std::string name = arg.substr(0, equals);
@@ -178,10 +182,17 @@ Options:
                           run as fast as the machine allows
   --script FILE           timed input and host answers, one command a line:
                             at FRAME down|move|up|tap X Y   (design units)
-                            at FRAME key back|space|enter|left|right|up|down
+                            at FRAME key back|space|enter|left|right|up|down|tab|backtab|pause
+                            at FRAME pad a|b|x|y|back|start|up|down|left|right
+                            at FRAME pad axis X Y | pad unplug   (the left stick, -1 to 1)
                             at FRAME background | foreground | quit
-                            at FRAME answer CALLBACK ARG...
+                            at FRAME answer CALLBACK PAYLOAD
                             at FRAME shot FILE.png
+                          "#" starts a comment. An answer's PAYLOAD is the rest
+                          of the line as written (quotes, "|", "#" and all), up
+                          to a comment that starts with a blank and "#"; a
+                          PAYLOAD wholly in double quotes loses them, with \"
+                          and \\ inside standing for " and \.
   --frames N              stop after N frames
   --size WxH              screen pixels (window default 540x960, headless 1080x1920)
   --seed N                seed for every random draw (default: from the clock, logged)
@@ -192,6 +203,8 @@ Options:
   --attribution-server URL  override the build's attribution server
   --content-server URL    override the build's content server
   --demo                  open the engine demo scene
+  --no-focus              no keyboard and gamepad focus through the screens:
+                          keys reach the game alone, as on a phone
   --help                  show this text
   --version               show the version
 

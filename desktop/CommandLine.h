@@ -26,6 +26,9 @@ struct RunnerOptions {
     std::string contentServer;
     /// Open the engine demo even when the game could start.
     bool demo = false;
+    /// Keys and pads move a focus through every screen's buttons; without
+    /// it they reach the game alone, as a phone's keys do.
+    bool focus = true;
 };
 
 /// The command line, read: an action and what it needs.

@@ -11,9 +11,8 @@ class PlatformView;
 class ScriptActions;
 class ScriptPlayer;
 
-/// The runner's frame loop, the same windowed and headless: wait for the
-/// frame, read the window's input, carry out the script's commands for the
-/// frame, run the frame, finish its screenshots.
+/// The runner's frame loop, the same windowed and headless: frame after
+/// frame of the shared FrameStep, with the script's commands for each frame.
 class FrameLoop {
 public:
     /// All non-owning; they must outlive the loop.

@@ -17,31 +17,37 @@ std::filesystem::path executableDirectory()
     return error ? std::filesystem::path() : self.parent_path();
 }
 
+/// Appends `dir` to `found` when it is an existing directory not listed yet.
+void addExisting(const std::filesystem::path& dir, std::vector<std::filesystem::path>& found)
+{
+    std::error_code error;
+    if (dir.empty() || !std::filesystem::is_directory(dir, error)) {
+        return;
+    }
+    const std::filesystem::path canonical = std::filesystem::weakly_canonical(dir, error);
+    if (!error && std::find(found.begin(), found.end(), canonical) == found.end()) {
+        found.push_back(canonical);
+    }
+}
+
 } // namespace
 
-std::vector<std::filesystem::path> ResourcePaths::candidates(
-    const char* environment, const std::filesystem::path& executableDir, const std::filesystem::path& buildResDir)
+std::vector<std::filesystem::path> ResourcePaths::candidates(const char* environment,
+    const std::filesystem::path& executableDir, const std::filesystem::path& installedData,
+    const std::filesystem::path& buildResDir)
 {
-    std::vector<std::filesystem::path> wanted;
+    std::vector<std::filesystem::path> found;
     if (environment != nullptr && *environment != '\0') {
-        wanted.emplace_back(environment);
+        addExisting(environment, found);
     }
     if (!executableDir.empty()) {
-        wanted.push_back(executableDir / "res");
-    }
-    if (!buildResDir.empty()) {
-        wanted.push_back(buildResDir);
-    }
-    std::vector<std::filesystem::path> found;
-    for (const std::filesystem::path& dir : wanted) {
-        std::error_code error;
-        if (!std::filesystem::is_directory(dir, error)) {
-            continue;
+        addExisting(executableDir / "res", found);
+        if (!installedData.empty()) {
+            addExisting(executableDir / installedData, found);
         }
-        const std::filesystem::path canonical = std::filesystem::weakly_canonical(dir, error);
-        if (!error && std::find(found.begin(), found.end(), canonical) == found.end()) {
-            found.push_back(canonical);
-        }
+    }
+    if (found.empty()) {
+        addExisting(buildResDir, found);
     }
     return found;
 }
@@ -49,7 +55,7 @@ std::vector<std::filesystem::path> ResourcePaths::candidates(
 void ResourcePaths::install(FileLookup& lookup)
 {
     const std::vector<std::filesystem::path> dirs
-        = candidates(std::getenv("YB_RES_DIR"), executableDirectory(), YB_BUILD_RES_DIR);
+        = candidates(std::getenv("YB_RES_DIR"), executableDirectory(), YB_INSTALLED_DATA_DIR, YB_BUILD_RES_DIR);
     if (dirs.empty()) {
         logTagged("runner", "no resource directory found; set YB_RES_DIR to the generated res directory");
     }

@@ -11,6 +11,7 @@
 #include "base/Log.h"
 #include "files/FileLookup.h"
 #include "http/HttpClient.h"
+#include "platform/FrameStep.h"
 #include "platform/HeadlessView.h"
 #include "platform/InputRouter.h"
 #include "platform/RealTimeFrameClock.h"
@@ -21,12 +22,15 @@
 #include "scheduler/Scheduler.h"
 #include "settings/DataDirectory.h"
 #include "settings/SettingsStore.h"
-#include "sound/MixerSoundBackend.h"
+#include "sound/MixerOpener.h"
+#include "sound/SilentSoundBackend.h"
 #include "sound/SoundEngine.h"
+#include "ui/FocusNavigator.h"
 
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <random>
 
 namespace yb {
@@ -43,11 +47,6 @@ std::uint32_t seedFromClock()
     return device() ^ static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 }
 
-double wallClockSeconds()
-{
-    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
-
 } // namespace
 
 Runner::Runner(RunnerOptions options)
@@ -57,6 +56,8 @@ Runner::Runner(RunnerOptions options)
 
 Runner::~Runner()
 {
+    // The device may still be opening; its mixer must be closed with the scene driver's tasks.
+    m_mixerOpener.reset();
     // Nothing the HTTP worker posts may outlive the scheduler it posts to.
     HttpClient::setInstance(nullptr);
     Director& director = Director::instance();
@@ -77,18 +78,28 @@ int Runner::run()
     configure();
     ResourcePaths::install(FileLookup::instance());
     openSettings();
-    startSound();
     startHttp();
     // The game talks to the host from its first scene on.
     m_host = std::make_unique<DesktopHost>(RuntimeConfig::current().hostMode);
-    if (!createView() || !launch()) {
+    if (!createView()) {
+        return Failed;
+    }
+    // After the view: the audio device opens beside the video subsystem, not with it.
+    startSound();
+    if (!launch()) {
         return Failed;
     }
     InputRouter router;
+    // Keys and gamepads reach every screen's buttons through the focus.
+    std::optional<FocusNavigator> focus;
+    if (m_options.focus) {
+        focus.emplace();
+    }
     RunnerScriptActions actions(router, *m_view, *m_host);
     FrameLoop loop(*m_view, *m_clock, router);
     const std::uint64_t frames = loop.run(m_script, actions, frameLimit());
     logTagged("runner", "stopped after %llu frames", static_cast<unsigned long long>(frames));
+    keepWindowPlacement();
     if (m_view->failedScreenshots() > 0) {
         logTagged("runner", "%d screenshot(s) not written", m_view->failedScreenshots());
         return Failed;
@@ -153,16 +164,23 @@ void Runner::openSettings()
 
 void Runner::startSound()
 {
+    SoundEngine& sound = SoundEngine::instance();
     if (m_options.headless) {
-        SoundEngine::instance().setBackend(nullptr);
+        sound.setBackend(nullptr);
         return;
     }
-    std::unique_ptr<MixerSoundBackend> mixer = MixerSoundBackend::open();
-    if (!mixer) {
-        logTagged("runner", "no audio device: sound effects are recorded, not played");
-        return;
-    }
-    SoundEngine::instance().setBackend(std::move(mixer));
+    // Silent until the device is open. It starts opening once the first
+    // frame is drawn (main-thread tasks run as a frame begins: this one at
+    // the first, the one it queues at the second), so that loading the
+    // mixer and probing for a device takes nothing from that frame.
+    sound.setBackend(std::make_unique<SilentSoundBackend>());
+    Scheduler& scheduler = Director::instance().getScheduler();
+    scheduler.performInMainThread([this, &sound, &scheduler] {
+        scheduler.performInMainThread([this, &sound, &scheduler] {
+            m_mixerOpener = std::make_unique<MixerOpener>(
+                sound, [&scheduler](std::function<void()> task) { scheduler.performInMainThread(std::move(task)); });
+        });
+    });
 }
 
 void Runner::startHttp()
@@ -177,14 +195,19 @@ bool Runner::createView()
     if (m_options.headless) {
         const auto [width, height] = m_options.size.value_or(defaultHeadlessSize);
         view = HeadlessView::create(width, height);
-        auto clock = std::make_unique<VirtualFrameClock>();
-        // The game's clock follows the virtual one, so its timers keep pace with the frames.
-        Director::instance().setClock(
-            [start = wallClockSeconds(), virtualClock = clock.get()] { return start + virtualClock->elapsed(); });
-        m_clock = std::move(clock);
+        m_clock = std::make_unique<VirtualFrameClock>();
+        FrameStep::followClock(*m_clock);
     } else {
         SdlWindowView::Options window;
         std::tie(window.width, window.height) = m_options.size.value_or(defaultWindowSize);
+        window.placement = WindowPlacement::read(windowPlacementFile());
+        if (window.placement && m_options.size) {
+            std::tie(window.placement->width, window.placement->height) = *m_options.size;
+        }
+        // A player's own mappings for pads SDL does not know, beside the settings.
+        if (const std::filesystem::path& data = RuntimeConfig::current().dataDirectory; !data.empty()) {
+            window.gamepadMappings = data / "gamecontrollerdb.txt";
+        }
         view = SdlWindowView::create(window);
         m_clock = std::make_unique<RealTimeFrameClock>();
     }
@@ -209,6 +232,20 @@ bool Runner::launch()
         return false;
     }
     return true;
+}
+
+std::filesystem::path Runner::windowPlacementFile()
+{
+    const std::filesystem::path& data = RuntimeConfig::current().dataDirectory;
+    return data.empty() ? std::filesystem::path() : data / "window.txt";
+}
+
+void Runner::keepWindowPlacement() const
+{
+    const auto* window = dynamic_cast<const SdlWindowView*>(m_view);
+    if (window != nullptr && !windowPlacementFile().empty()) {
+        static_cast<void>(window->placement().write(windowPlacementFile()));
+    }
 }
 
 std::optional<std::uint64_t> Runner::frameLimit() const

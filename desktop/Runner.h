@@ -11,6 +11,7 @@ class Application;
 class DesktopHost;
 class FrameClock;
 class LogFile;
+class MixerOpener;
 class PlatformView;
 
 /// One run of the game (or the demo): sets up the log, the settings store,
@@ -38,6 +39,10 @@ private:
     void startHttp();
     [[nodiscard]] bool createView();
     [[nodiscard]] bool launch();
+    /// Where the window's place and size are kept between runs, beside the
+    /// settings; empty without a settings directory.
+    [[nodiscard]] static std::filesystem::path windowPlacementFile();
+    void keepWindowPlacement() const;
     /// The frame count to stop at, when the run has one.
     [[nodiscard]] std::optional<std::uint64_t> frameLimit() const;
 
@@ -49,6 +54,8 @@ private:
     PlatformView* m_view = nullptr;
     std::unique_ptr<DesktopHost> m_host;
     std::unique_ptr<Application> m_app;
+    /// Windowed runs: opens the audio device while the game starts.
+    std::unique_ptr<MixerOpener> m_mixerOpener;
 };
 
 } // namespace yb

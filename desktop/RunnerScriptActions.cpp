@@ -34,6 +34,19 @@ std::string_view keyName(KeyCode key)
     return "unknown";
 }
 
+std::string_view padButtonName(PadButton button)
+{
+    for (const auto& [name, code] : scriptPadButtonNames) {
+        if (code == button) {
+            return name;
+        }
+    }
+    return "unknown";
+}
+
+/// The gamepad a script plays with.
+constexpr int scriptPad = 0;
+
 } // namespace
 
 RunnerScriptActions::RunnerScriptActions(InputRouter& router, PlatformView& view, ScriptAnswerSink& answers)
@@ -56,6 +69,26 @@ void RunnerScriptActions::keyStroke(KeyCode key)
     m_router.keyStroke(key);
 }
 
+void RunnerScriptActions::padStroke(PadButton button)
+{
+    const std::string_view name = padButtonName(button);
+    logTagged("script", "pad %.*s", static_cast<int>(name.size()), name.data());
+    m_router.deliver(InputEvent::padChange(scriptPad, button, true));
+    m_router.deliver(InputEvent::padChange(scriptPad, button, false));
+}
+
+void RunnerScriptActions::padStick(Vec2 position)
+{
+    logTagged("script", "pad axis %g %g", position.x, position.y);
+    m_router.deliver(InputEvent::padStick(scriptPad, position.x));
+}
+
+void RunnerScriptActions::padUnplugged()
+{
+    logTagged("script", "pad unplug");
+    m_router.deliver(InputEvent::padRemoved(scriptPad));
+}
+
 void RunnerScriptActions::enterBackground()
 {
     logTagged("script", "background");
@@ -68,9 +101,9 @@ void RunnerScriptActions::enterForeground()
     m_router.enterForeground();
 }
 
-void RunnerScriptActions::answer(const std::string& name, const std::vector<std::string>& args)
+void RunnerScriptActions::answer(const std::string& name, const std::string& payload)
 {
-    m_answers.deliverAnswer(name, args);
+    m_answers.deliverAnswer(name, payload);
 }
 
 void RunnerScriptActions::screenshot(const std::string& file)

@@ -17,9 +17,12 @@ public:
 
     void touch(TouchPhase phase, Vec2 location) override;
     void keyStroke(KeyCode key) override;
+    void padStroke(PadButton button) override;
+    void padStick(Vec2 position) override;
+    void padUnplugged() override;
     void enterBackground() override;
     void enterForeground() override;
-    void answer(const std::string& name, const std::vector<std::string>& args) override;
+    void answer(const std::string& name, const std::string& payload) override;
     void screenshot(const std::string& file) override;
 
 private:

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 namespace yb {
 
@@ -11,7 +10,7 @@ class ScriptAnswerSink {
 public:
     virtual ~ScriptAnswerSink() = default;
     /// Called on the main thread before the frame the answer is scripted for.
-    virtual void deliverAnswer(const std::string& callback, const std::vector<std::string>& args) = 0;
+    virtual void deliverAnswer(const std::string& callback, const std::string& payload) = 0;
 };
 
 } // namespace yb

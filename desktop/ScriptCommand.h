@@ -2,18 +2,18 @@
 
 #include "base/Geometry.h"
 #include "events/Event.h"
+#include "platform/GamepadKeys.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 namespace yb {
 
 /// The keys a script may name, as `key NAME`.
-inline constexpr std::array<std::pair<std::string_view, KeyCode>, 7> scriptKeyNames { {
+inline constexpr std::array<std::pair<std::string_view, KeyCode>, 10> scriptKeyNames { {
     { "back", KeyCode::Back },
     { "space", KeyCode::Space },
     { "enter", KeyCode::Enter },
@@ -21,11 +21,28 @@ inline constexpr std::array<std::pair<std::string_view, KeyCode>, 7> scriptKeyNa
     { "right", KeyCode::Right },
     { "up", KeyCode::Up },
     { "down", KeyCode::Down },
+    { "tab", KeyCode::Tab },
+    { "backtab", KeyCode::BackTab },
+    { "pause", KeyCode::Pause },
+} };
+
+/// The gamepad buttons a script may name, as `pad NAME`.
+inline constexpr std::array<std::pair<std::string_view, PadButton>, 10> scriptPadButtonNames { {
+    { "a", PadButton::A },
+    { "b", PadButton::B },
+    { "x", PadButton::X },
+    { "y", PadButton::Y },
+    { "back", PadButton::Back },
+    { "start", PadButton::Start },
+    { "up", PadButton::Up },
+    { "down", PadButton::Down },
+    { "left", PadButton::Left },
+    { "right", PadButton::Right },
 } };
 
 /// One line of a runner script: what happens at which frame.
 struct ScriptCommand {
-    enum class Kind { Down, Move, Up, Tap, Key, Background, Foreground, Answer, Shot, Quit };
+    enum class Kind { Down, Move, Up, Tap, Key, Background, Foreground, Answer, Shot, Quit, Pad, PadAxis, PadUnplug };
 
     /// Frames count from 0 at 60 a second.
     std::uint64_t frame = 0;
@@ -34,10 +51,14 @@ struct ScriptCommand {
     Vec2 point;
     /// Key: the key pressed and released.
     KeyCode key = KeyCode::Unknown;
+    /// Pad: the gamepad button pressed and released.
+    PadButton padButton = PadButton::A;
+    /// PadAxis: where the left stick is held (x, y), each −1 … 1, y down.
+    Vec2 stick;
     /// Answer: the callback's name; Shot: the PNG file to write.
     std::string name;
-    /// Answer: the arguments after the name.
-    std::vector<std::string> args;
+    /// Answer: the payload the game receives.
+    std::string payload;
     /// The script line it came from, from 1.
     int line = 0;
 };

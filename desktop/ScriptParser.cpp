@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <utility>
 
@@ -13,45 +14,104 @@ namespace {
 
 using Words = std::vector<std::string>;
 
-/// Splits a line into words; nothing on success, the reason otherwise.
-std::optional<std::string> splitWords(std::string_view line, Words& words)
+/// "at FRAME answer CALLBACK": an answer line's words; the rest is its payload.
+constexpr std::size_t answerWordCount = 4;
+
+bool isBlank(char c)
 {
-    std::string word;
-    bool inWord = false;
-    bool quoted = false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (quoted) {
-            if (c == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) {
-                word += line[++i];
-            } else if (c == '"') {
-                quoted = false;
-            } else {
-                word += c;
-            }
-        } else if (c == '#') {
-            break;
-        } else if (c == ' ' || c == '\t') {
-            if (inWord) {
-                words.push_back(std::move(word));
-                word.clear();
-                inWord = false;
-            }
-        } else if (c == '"') {
-            quoted = true;
-            inWord = true;
-        } else {
-            word += c;
-            inWord = true;
+    return c == ' ' || c == '\t';
+}
+
+/// Reads the quoted part whose opening quote is just before `at` into `word`,
+/// with \" and \\ unescaped; `at` ends after the closing quote. False when the
+/// line ends first.
+bool readQuoted(std::string_view line, std::size_t& at, std::string& word)
+{
+    for (; at < line.size(); ++at) {
+        if (line[at] == '"') {
+            ++at;
+            return true;
         }
+        if (line[at] == '\\' && at + 1 < line.size() && (line[at + 1] == '"' || line[at + 1] == '\\')) {
+            ++at;
+        }
+        word += line[at];
     }
-    if (quoted) {
-        return "unterminated quote";
-    }
-    if (inWord) {
+    return false;
+}
+
+/// Reads words from `line[at]` on until `count` are in `words`, the line ends
+/// or a comment ("#" outside quotes) starts; `at` ends after the last word
+/// read, or at the line's end. Nothing on success, the reason otherwise.
+std::optional<std::string> splitWords(std::string_view line, std::size_t& at, Words& words, std::size_t count)
+{
+    while (words.size() < count) {
+        while (at < line.size() && isBlank(line[at])) {
+            ++at;
+        }
+        if (at == line.size() || line[at] == '#') {
+            at = line.size();
+            return std::nullopt;
+        }
+        std::string word;
+        while (at < line.size() && !isBlank(line[at]) && line[at] != '#') {
+            if (line[at] != '"') {
+                word += line[at++];
+            } else if (!readQuoted(line, ++at, word)) {
+                return "unterminated quote";
+            }
+        }
         words.push_back(std::move(word));
     }
+    if (at < line.size() && line[at] == '#') {
+        at = line.size();
+    }
     return std::nullopt;
+}
+
+/// Splits a line into its words. An answer line stops after the callback's
+/// name, and `rest` is then where its payload begins.
+std::optional<std::string> splitLine(std::string_view line, Words& words, std::size_t& rest)
+{
+    rest = 0;
+    std::optional<std::string> reason = splitWords(line, rest, words, answerWordCount);
+    if (reason || (words.size() == answerWordCount && words[2] == "answer")) {
+        return reason;
+    }
+    return splitWords(line, rest, words, std::numeric_limits<std::size_t>::max());
+}
+
+/// Nothing but blanks, or blanks and then a comment.
+bool isBlankOrComment(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(" \t");
+    return first == std::string_view::npos || (first > 0 && text[first] == '#');
+}
+
+/// An answer's payload from `rest`, the text after the callback's name: the
+/// text as written up to a comment (a blank and "#"), without the blanks
+/// around it; or, when it is wholly in double quotes, what they hold.
+std::string answerPayload(std::string_view rest)
+{
+    const std::size_t start = rest.find_first_not_of(" \t");
+    if (start == std::string_view::npos) {
+        return {};
+    }
+    if (rest[start] == '"') {
+        std::size_t at = start + 1;
+        std::string quoted;
+        if (readQuoted(rest, at, quoted) && isBlankOrComment(rest.substr(at))) {
+            return quoted;
+        }
+    }
+    std::size_t end = start;
+    while (end < rest.size() && !(rest[end] == '#' && end > 0 && isBlank(rest[end - 1]))) {
+        ++end;
+    }
+    while (end > start && isBlank(rest[end - 1])) {
+        --end;
+    }
+    return std::string(rest.substr(start, end - start));
 }
 
 template <typename Number> bool parseNumber(const std::string& word, Number& value)
@@ -78,6 +138,16 @@ std::optional<std::string> parsePoint(const Words& words, ScriptCommand& command
     return std::nullopt;
 }
 
+/// The names of a table of (name, value) pairs, for a message: "a, b, c".
+template <typename Table> std::string namesOf(const Table& table)
+{
+    std::string names;
+    for (const auto& entry : table) {
+        names += (names.empty() ? "" : ", ") + std::string(entry.first);
+    }
+    return names;
+}
+
 std::optional<std::string> parseKey(const Words& words, ScriptCommand& command)
 {
     if (words.size() != 4) {
@@ -89,7 +159,39 @@ std::optional<std::string> parseKey(const Words& words, ScriptCommand& command)
             return std::nullopt;
         }
     }
-    return "unknown key '" + words[3] + "' (back, space, enter, left, right, up, down)";
+    return "unknown key '" + words[3] + "' (" + namesOf(scriptKeyNames) + ")";
+}
+
+/// `pad BUTTON`, `pad axis X Y` or `pad unplug`: the script's gamepad.
+std::optional<std::string> parsePad(const Words& words, ScriptCommand& command)
+{
+    using Kind = ScriptCommand::Kind;
+    const std::string& what = words.size() > 3 ? words[3] : std::string();
+    if (what == "axis") {
+        float x = 0;
+        float y = 0;
+        if (words.size() != 6 || !parseNumber(words[4], x) || !parseNumber(words[5], y) || !(std::fabs(x) <= 1)
+            || !(std::fabs(y) <= 1)) {
+            return "'pad axis' takes X and Y from -1 to 1";
+        }
+        command.kind = Kind::PadAxis;
+        command.stick = Vec2(x, y);
+        return std::nullopt;
+    }
+    if (words.size() != 4) {
+        return "'pad' takes a button name, 'axis X Y' or 'unplug'";
+    }
+    if (what == "unplug") {
+        command.kind = Kind::PadUnplug;
+        return std::nullopt;
+    }
+    for (const auto& [name, button] : scriptPadButtonNames) {
+        if (what == name) {
+            command.padButton = button;
+            return std::nullopt;
+        }
+    }
+    return "unknown pad button '" + what + "' (" + namesOf(scriptPadButtonNames) + ")";
 }
 
 std::optional<std::string> expectNoArguments(const Words& words)
@@ -103,7 +205,7 @@ std::optional<std::string> expectNoArguments(const Words& words)
 std::optional<std::string> parseCommand(const Words& words, ScriptCommand& command)
 {
     using Kind = ScriptCommand::Kind;
-    static constexpr std::array<std::pair<std::string_view, Kind>, 10> kinds { {
+    static constexpr std::array<std::pair<std::string_view, Kind>, 11> kinds { {
         { "down", Kind::Down },
         { "move", Kind::Move },
         { "up", Kind::Up },
@@ -114,6 +216,7 @@ std::optional<std::string> parseCommand(const Words& words, ScriptCommand& comma
         { "answer", Kind::Answer },
         { "shot", Kind::Shot },
         { "quit", Kind::Quit },
+        { "pad", Kind::Pad },
     } };
     const std::string& name = words[2];
     const auto* found
@@ -130,12 +233,15 @@ std::optional<std::string> parseCommand(const Words& words, ScriptCommand& comma
         return parsePoint(words, command);
     case Kind::Key:
         return parseKey(words, command);
+    case Kind::Pad:
+    case Kind::PadAxis:
+    case Kind::PadUnplug:
+        return parsePad(words, command);
     case Kind::Answer:
         if (words.size() < 4 || words[3].empty()) {
-            return "'answer' takes a callback name and its arguments";
+            return "'answer' takes a callback name and its payload";
         }
         command.name = words[3];
-        command.args.assign(words.begin() + 4, words.end());
         return std::nullopt;
     case Kind::Shot:
         if (words.size() != 4 || words[3].empty()) {
@@ -204,7 +310,8 @@ ScriptParser::Result ScriptParser::parse(std::string_view text)
             line.remove_suffix(1);
         }
         Words words;
-        std::optional<std::string> reason = splitWords(line, words);
+        std::size_t rest = 0;
+        std::optional<std::string> reason = splitLine(line, words, rest);
         if (!reason && words.empty()) {
             continue;
         }
@@ -212,6 +319,9 @@ ScriptParser::Result ScriptParser::parse(std::string_view text)
         command.line = lineNumber;
         if (!reason) {
             reason = parseLine(words, previousFrame, command);
+        }
+        if (!reason && command.kind == ScriptCommand::Kind::Answer) {
+            command.payload = answerPayload(line.substr(rest));
         }
         if (reason) {
             return { {}, ScriptError { lineNumber, std::string(line), std::move(*reason) } };

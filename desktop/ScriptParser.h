@@ -26,8 +26,11 @@ struct ScriptError {
 
 /// Reads runner scripts: one command a line, `at FRAME COMMAND ARGS`, `#`
 /// starting a comment, blank lines ignored. A word may be double-quoted to
-/// hold spaces or `#` (with \" and \\ inside). Frames may repeat but never
-/// go back. The whole script is checked before anything runs.
+/// hold spaces or `#` (with \" and \\ inside). An `answer CALLBACK PAYLOAD`
+/// line's payload is the rest of the line as written, up to a comment that
+/// starts with a blank and `#`; a payload wholly in double quotes loses them
+/// (with \" and \\ unescaped). Frames may repeat but never go back. The
+/// whole script is checked before anything runs.
 class ScriptParser {
 public:
     struct Result {

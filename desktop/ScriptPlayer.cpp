@@ -46,6 +46,15 @@ void ScriptPlayer::carryOut(const ScriptCommand& command, ScriptActions& actions
     case Kind::Key:
         actions.keyStroke(command.key);
         break;
+    case Kind::Pad:
+        actions.padStroke(command.padButton);
+        break;
+    case Kind::PadAxis:
+        actions.padStick(command.stick);
+        break;
+    case Kind::PadUnplug:
+        actions.padUnplugged();
+        break;
     case Kind::Background:
         actions.enterBackground();
         break;
@@ -53,7 +62,7 @@ void ScriptPlayer::carryOut(const ScriptCommand& command, ScriptActions& actions
         actions.enterForeground();
         break;
     case Kind::Answer:
-        actions.answer(command.name, command.args);
+        actions.answer(command.name, command.payload);
         break;
     case Kind::Shot:
         actions.screenshot(command.name);

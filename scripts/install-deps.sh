@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config git
-  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libpng-dev libjpeg-dev
   libchipmunk-dev libsqlite3-dev libcurl4-openssl-dev libssl-dev libpq-dev postgresql libboost-dev
   rapidjson-dev libpugixml-dev libfreetype-dev libfontconfig-dev libcairo2-dev
   fonts-dejavu-core fonts-noto-cjk
@@ -13,7 +13,9 @@ packages=(
   openjdk-17-jdk-headless clang libclang-rt-14-dev
 )
 if [ "${1:-}" = "--test" ]; then
-  packages+=(xvfb xauth)
+  # The packaging tests: the validators of the launcher files, and `file`,
+  # which CPack needs to find the programs' libraries.
+  packages+=(xvfb xauth desktop-file-utils appstream file)
 fi
 
 missing=()

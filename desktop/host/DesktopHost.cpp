@@ -131,15 +131,8 @@ void DesktopHost::answer(const std::string& name, const std::string& payload)
     }
 }
 
-void DesktopHost::deliverAnswer(const std::string& callback, const std::vector<std::string>& args)
+void DesktopHost::deliverAnswer(const std::string& callback, const std::string& payload)
 {
-    std::string payload;
-    for (const std::string& arg : args) {
-        if (!payload.empty()) {
-            payload += ' ';
-        }
-        payload += arg;
-    }
     answer(callback, payload);
 }
 

@@ -63,8 +63,8 @@ public:
 
     /// Hands an answer to the game now, through the bridge. Main thread only.
     void answer(const std::string& name, const std::string& payload);
-    /// A script's answer: the arguments joined with single spaces are the payload.
-    void deliverAnswer(const std::string& callback, const std::vector<std::string>& args) override;
+    /// A script's answer, handed to the game now.
+    void deliverAnswer(const std::string& callback, const std::string& payload) override;
 
     [[nodiscard]] const std::vector<Command>& commands() const { return m_commands; }
     [[nodiscard]] RuntimeConfig::HostMode mode() const { return m_mode; }

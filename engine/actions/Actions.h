@@ -19,7 +19,8 @@ Action* scaleTo(float duration, float scaleX, float scaleY);
 /// Multiplies the scale; reverse() divides it back.
 Action* scaleBy(float duration, float scale);
 Action* scaleBy(float duration, float scaleX, float scaleY);
-/// Degrees, clockwise; rotateTo takes the shorter way round.
+/// Degrees, clockwise; rotateTo takes the shorter way round, and an exact
+/// half turn clockwise.
 Action* rotateTo(float duration, float degrees);
 Action* rotateBy(float duration, float degrees);
 Action* fadeIn(float duration);

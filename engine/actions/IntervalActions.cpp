@@ -130,11 +130,12 @@ public:
             m_turn = m_degrees;
             return;
         }
-        // The difference brought into [-180, 180): the shorter way.
+        // The difference brought into (-180, 180]: the shorter way, and an
+        // exact half turn clockwise, so that turning to +180 turns clockwise.
         m_turn = std::fmod(m_degrees - m_start, 360.0f);
-        if (m_turn >= 180) {
+        if (m_turn > 180) {
             m_turn -= 360;
-        } else if (m_turn < -180) {
+        } else if (m_turn <= -180) {
             m_turn += 360;
         }
     }

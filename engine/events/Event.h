@@ -17,7 +17,10 @@ struct Touch {
 
 enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
-enum class KeyCode { Unknown, Back, Space, Enter, Left, Right, Up, Down };
+/// The keys the engine knows. Tab and BackTab (Tab with Shift) step the
+/// focus; Pause asks a running game to pause (a gamepad's Start, or the pad
+/// taken away).
+enum class KeyCode { Unknown, Back, Space, Enter, Left, Right, Up, Down, Tab, BackTab, Pause };
 
 /// Base of everything the dispatcher delivers.
 class Event {

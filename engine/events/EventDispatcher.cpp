@@ -144,6 +144,14 @@ bool EventDispatcher::canHear(const EventListener& listener)
     return !listener.m_node || (!listener.m_paused && listener.m_node->isRunning());
 }
 
+bool EventDispatcher::hasSceneGraphListener(Event::Type type, const Node& subtree) const
+{
+    return std::any_of(m_listeners.begin(), m_listeners.end(), [&](const RefPtr<EventListener>& listener) {
+        return listener->m_type == type && listener->m_node && canHear(*listener)
+            && isAncestorOrSelf(&subtree, listener->m_node);
+    });
+}
+
 EventDispatcher::ListenerList EventDispatcher::orderedListeners(Event::Type type) const
 {
     ListenerList before;

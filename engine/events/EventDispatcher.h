@@ -55,6 +55,10 @@ public:
     /// world sends contacts this way).
     void dispatchEvent(Event& event);
 
+    /// Whether a listener of `type` that can hear now is ordered by `subtree`
+    /// or a node inside it.
+    [[nodiscard]] bool hasSceneGraphListener(Event::Type type, const Node& subtree) const;
+
     /// False while touch and key input is disabled (e.g. a test harness
     /// freezing input); custom events and contacts still go through.
     void setEnabled(bool enabled) { m_enabled = enabled; }

@@ -4,10 +4,56 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <string_view>
 
 namespace yb {
 namespace {
+
+struct UrlDeleter {
+    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+};
+
+/// "scheme://host:port" of an absolute URL in lower case, the port named even
+/// when it is the scheme's default; empty when curl cannot read the URL.
+std::string originOf(const std::string& url)
+{
+    const std::unique_ptr<CURLU, UrlDeleter> parsed(curl_url());
+    if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
+        return {};
+    }
+    std::string origin;
+    for (const auto& [part, after] :
+        { std::pair(CURLUPART_SCHEME, "://"), std::pair(CURLUPART_HOST, ":"), std::pair(CURLUPART_PORT, "") }) {
+        char* text = nullptr;
+        if (curl_url_get(parsed.get(), part, &text, CURLU_DEFAULT_PORT) != CURLUE_OK) {
+            return {};
+        }
+        origin += text;
+        origin += after;
+        curl_free(text);
+    }
+    std::transform(origin.begin(), origin.end(), origin.begin(),
+        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return origin;
+}
+
+std::string refusalReason(HttpFailure refusal)
+{
+    switch (refusal) {
+    case HttpFailure::RedirectRefused:
+        return "redirect not followed (off the request's origin, or of a POST)";
+    case HttpFailure::TooManyRedirects:
+        return "more than " + std::to_string(HttpClientSettings::maxRedirects) + " redirects";
+    default:
+        return "time ran out before a redirect";
+    }
+}
+
+bool isRedirectStatus(long status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
 
 bool isValidHeaderLine(std::string_view line)
 {
@@ -74,6 +120,9 @@ CurlTransfer::CurlTransfer(std::uint64_t id, HttpRequest request, const HttpClie
     , m_request(std::move(request))
     , m_maxBodyBytes(settings.maxBodyBytes)
     , m_maxHeaderBytes(settings.maxHeaderBytes)
+    , m_connectTimeout(settings.connectTimeout)
+    , m_deadline(std::chrono::steady_clock::now() + settings.totalTimeout)
+    , m_origin(originOf(m_request.url))
     , m_handle(curl_easy_init())
 {
     if (m_handle) {
@@ -92,13 +141,11 @@ void CurlTransfer::configure(const HttpClientSettings& settings)
     // Signals cannot be used for time-outs on a worker thread.
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, HttpClientSettings::maxRedirects);
+    // followRedirect() decides about each redirect itself.
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings.connectTimeout.count()));
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(settings.totalTimeout.count()));
+    static_cast<void>(limitTimeToDeadline());
     // Refuses a declared length over the cap before any of the body arrives;
     // onBody catches answers that do not declare one.
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings.maxBodyBytes));
@@ -117,6 +164,69 @@ void CurlTransfer::configure(const HttpClientSettings& settings)
         appendHeader("Expect:");
     }
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, m_headerList.get());
+}
+
+bool CurlTransfer::limitTimeToDeadline()
+{
+    using std::chrono::milliseconds;
+    const auto left = std::chrono::duration_cast<milliseconds>(m_deadline - std::chrono::steady_clock::now());
+    if (left <= milliseconds::zero()) {
+        return false;
+    }
+    curl_easy_setopt(
+        m_handle.get(), CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::min(m_connectTimeout, left).count()));
+    curl_easy_setopt(m_handle.get(), CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
+    return true;
+}
+
+std::optional<std::string> CurlTransfer::redirectTarget(CURLcode result) const
+{
+    if (result != CURLE_OK || m_overCap || !m_handle) {
+        return std::nullopt;
+    }
+    long status = 0;
+    char* target = nullptr;
+    curl_easy_getinfo(m_handle.get(), CURLINFO_RESPONSE_CODE, &status);
+    if (!isRedirectStatus(status) || curl_easy_getinfo(m_handle.get(), CURLINFO_REDIRECT_URL, &target) != CURLE_OK
+        || target == nullptr) {
+        return std::nullopt;
+    }
+    return std::string(target);
+}
+
+bool CurlTransfer::mayFollow(const std::string& target) const
+{
+    if (m_request.method == HttpMethod::Post) {
+        return false;
+    }
+    return m_request.redirects == HttpRedirects::AnyOrigin || (!m_origin.empty() && originOf(target) == m_origin);
+}
+
+bool CurlTransfer::followRedirect(CURLcode result)
+{
+    std::optional<std::string> target = redirectTarget(result);
+    if (!target) {
+        return false;
+    }
+    if (!mayFollow(*target)) {
+        m_refusal = HttpFailure::RedirectRefused;
+        return false;
+    }
+    if (m_redirectsLeft == 0) {
+        m_refusal = HttpFailure::TooManyRedirects;
+        return false;
+    }
+    if (!limitTimeToDeadline()) {
+        m_refusal = HttpFailure::TimedOut;
+        return false;
+    }
+    --m_redirectsLeft;
+    m_request.url = std::move(*target);
+    curl_easy_setopt(m_handle.get(), CURLOPT_URL, m_request.url.c_str());
+    m_headerBlock.clear();
+    m_body.clear();
+    m_errorBuffer[0] = '\0';
+    return true;
 }
 
 void CurlTransfer::appendHeader(const std::string& line)
@@ -161,6 +271,9 @@ HttpResponse CurlTransfer::finish(CURLcode result)
 {
     if (m_overCap) {
         return failed(HttpFailure::TooLarge, "answer over the size cap");
+    }
+    if (m_refusal) {
+        return failed(*m_refusal, refusalReason(*m_refusal));
     }
     long status = 0;
     if (result == CURLE_OK && m_handle) {

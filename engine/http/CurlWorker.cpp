@@ -99,14 +99,20 @@ void CurlWorker::collectFinished()
             continue;
         }
         CURL* easy = message->easy_handle;
-        const CURLcode result = message->data.result;
+        CURLcode result = message->data.result;
         const auto found = m_transfers.find(easy);
         if (found == m_transfers.end()) {
             continue;
         }
+        curl_multi_remove_handle(m_multi.get(), easy);
+        if (found->second->followRedirect(result)) {
+            if (curl_multi_add_handle(m_multi.get(), easy) == CURLM_OK) {
+                continue;
+            }
+            result = CURLE_FAILED_INIT;
+        }
         std::unique_ptr<CurlTransfer> transfer = std::move(found->second);
         m_transfers.erase(found);
-        curl_multi_remove_handle(m_multi.get(), easy);
         m_completion(transfer->id(), transfer->finish(result));
     }
 }

@@ -17,7 +17,8 @@ class CurlWorker;
 /// main thread, exactly once. Every request goes out at once and runs
 /// concurrently with the others on one worker thread. TLS certificates and
 /// host names are always verified, only http and https are spoken, and at
-/// most HttpClientSettings::maxRedirects redirects are followed.
+/// most HttpClientSettings::maxRedirects redirects are followed: a GET's as
+/// its request allows (HttpRedirects), a POST's never.
 ///
 /// send() and the destructor belong to the main thread; so do the tasks the
 /// poster receives, which must run there.
@@ -40,6 +41,8 @@ public:
     void send(HttpRequest request, Callback callback);
 
     [[nodiscard]] const HttpClientSettings& settings() const { return m_settings; }
+    /// Requests sent whose callback has not run yet.
+    [[nodiscard]] std::size_t pendingCount() const { return m_pending->size(); }
 
     /// The client the game uses; null until setInstance. Owned by the process,
     /// valid until the next setInstance.

@@ -15,6 +15,7 @@ enum class HttpFailure : long {
     TooManyRedirects = -5, ///< more redirects than the client follows
     TooLarge = -6, ///< the body or the header block went over the client's cap
     Transport = -7, ///< the connection broke or the answer was not valid HTTP
+    RedirectRefused = -8, ///< a redirect the request does not allow (off its origin, or of a POST)
 };
 
 /// The answer to one request, delivered once on the main thread.

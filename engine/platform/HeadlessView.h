@@ -1,20 +1,20 @@
 #pragma once
 
+#include "platform/OffscreenSurface.h"
 #include "platform/PlatformView.h"
-#include "platform/SdlHandles.h"
 
 #include <memory>
 #include <optional>
 
 namespace yb {
 
-/// A view with no window and no display: frames are drawn by SDL's software
-/// renderer into an offscreen surface, through the same Renderer a window
-/// uses, so its pixels are what a player would see.
+/// A view with no window and no display: frames are drawn into an
+/// offscreen surface through the same Renderer a window uses, so its pixels
+/// are what a player would see.
 class HeadlessView final : public PlatformView {
 public:
     /// The largest side accepted, to keep a typo from allocating gigabytes.
-    static constexpr int maxSide = 8192;
+    static constexpr int maxSide = OffscreenSurface::maxSide;
 
     /// A view of `width` × `height` pixels; null (and one log line) when the
     /// size is out of range or the surface cannot be made. Caller owns it.
@@ -25,26 +25,23 @@ public:
         friend class HeadlessView;
         Key() = default;
     };
-    HeadlessView(Key, SdlSurfacePtr surface, SdlRendererPtr sdlRenderer);
+    HeadlessView(Key, std::unique_ptr<OffscreenSurface> surface);
     ~HeadlessView() override;
 
-    [[nodiscard]] Size frameSize() const override;
+    [[nodiscard]] Size frameSize() const override { return m_surface->size(); }
     [[nodiscard]] std::string name() const override { return "headless"; }
     void pumpEvents(InputRouter&) override { }
-    [[nodiscard]] Renderer& renderer() override { return *m_renderer; }
+    [[nodiscard]] Renderer& renderer() override { return m_surface->renderer(); }
 
     /// The colour of pixel (x, y) of the last frame, origin top-left; nothing
     /// outside the surface.
-    [[nodiscard]] std::optional<Color4B> pixelAt(int x, int y) const;
+    [[nodiscard]] std::optional<Color4B> pixelAt(int x, int y) const { return m_surface->pixelAt(x, y); }
 
 protected:
     void present() override { }
 
 private:
-    // Declared in the order they depend on each other; destroyed in reverse.
-    SdlSurfacePtr m_surface;
-    SdlRendererPtr m_sdlRenderer;
-    std::unique_ptr<Renderer> m_renderer;
+    std::unique_ptr<OffscreenSurface> m_surface;
 };
 
 } // namespace yb

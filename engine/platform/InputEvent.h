@@ -2,6 +2,7 @@
 
 #include "base/Geometry.h"
 #include "events/Event.h"
+#include "platform/GamepadKeys.h"
 
 namespace yb {
 
@@ -20,6 +21,12 @@ struct InputEvent {
         ToggleFullscreen,
         /// The user closed the window.
         Quit,
+        /// A gamepad's button went down or up.
+        PadButton,
+        /// A gamepad's left stick moved sideways (to `axis`).
+        PadStick,
+        /// A gamepad was taken away.
+        PadRemoved,
     };
 
     Kind kind = Kind::Touch;
@@ -28,6 +35,10 @@ struct InputEvent {
     Vec2 location;
     KeyCode key = KeyCode::Unknown;
     bool pressed = false;
+    /// The pad's instance id, its button and its stick's position (−1 … 1).
+    int pad = 0;
+    PadButton padButton = PadButton::A;
+    float axis = 0;
 
     static InputEvent touch(TouchPhase phase, Vec2 location)
     {
@@ -42,6 +53,30 @@ struct InputEvent {
         event.kind = Kind::Key;
         event.key = key;
         event.pressed = pressed;
+        return event;
+    }
+    static InputEvent padChange(int pad, PadButton button, bool pressed)
+    {
+        InputEvent event;
+        event.kind = Kind::PadButton;
+        event.pad = pad;
+        event.padButton = button;
+        event.pressed = pressed;
+        return event;
+    }
+    static InputEvent padStick(int pad, float x)
+    {
+        InputEvent event;
+        event.kind = Kind::PadStick;
+        event.pad = pad;
+        event.axis = x;
+        return event;
+    }
+    static InputEvent padRemoved(int pad)
+    {
+        InputEvent event;
+        event.kind = Kind::PadRemoved;
+        event.pad = pad;
         return event;
     }
     static InputEvent of(Kind kind)

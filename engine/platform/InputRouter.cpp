@@ -7,6 +7,11 @@
 
 namespace yb {
 
+InputRouter::InputRouter()
+    : m_gamepads([this](KeyCode key, bool pressed) { this->key(key, pressed); })
+{
+}
+
 void InputRouter::deliver(const InputEvent& event)
 {
     switch (event.kind) {
@@ -27,6 +32,16 @@ void InputRouter::deliver(const InputEvent& event)
         break;
     case InputEvent::Kind::Quit:
         Director::instance().end();
+        break;
+    case InputEvent::Kind::PadButton:
+        m_gamepads.button(event.pad, event.padButton, event.pressed);
+        break;
+    case InputEvent::Kind::PadStick:
+        m_gamepads.stick(event.pad, event.axis);
+        break;
+    case InputEvent::Kind::PadRemoved:
+        logTagged("platform", "gamepad %d removed", event.pad);
+        m_gamepads.removed(event.pad);
         break;
     case InputEvent::Kind::ToggleFullscreen:
         // The window handles this itself; nothing in the engine cares.

@@ -1,14 +1,21 @@
 #pragma once
 
+#include "platform/GamepadKeys.h"
 #include "platform/InputEvent.h"
 
 namespace yb {
 
 /// Hands neutral input to the engine: touches and keys to the scene
 /// driver's event dispatcher, the app's comings and goings to the
-/// application object. Window and script input both come through here.
+/// application object; gamepads as the keys they stand for (GamepadKeys).
+/// Window and script input both come through here.
 class InputRouter {
 public:
+    InputRouter();
+    // The gamepads' keys come back to this router.
+    InputRouter(const InputRouter&) = delete;
+    InputRouter& operator=(const InputRouter&) = delete;
+
     void deliver(const InputEvent& event);
 
     /// Touch at a design-unit point.
@@ -24,8 +31,12 @@ public:
 
     [[nodiscard]] bool isInBackground() const { return m_inBackground; }
 
+    /// The gamepads' side of the input: their buttons, sticks and removals.
+    [[nodiscard]] GamepadKeys& gamepads() { return m_gamepads; }
+
 private:
     bool m_inBackground = false;
+    GamepadKeys m_gamepads;
 };
 
 } // namespace yb

@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "platform/SdlHandles.h"
 #include "render/Renderer.h"
+#include "scene/Director.h"
 #include "scene/Scene.h"
 
 #include <SDL_image.h>
@@ -12,8 +13,17 @@ namespace yb {
 void PlatformView::render(Scene& scene, const ViewFit& fit)
 {
     Renderer& target = renderer();
-    target.beginFrame(fit, frameSize(), clearColor);
+    // Drawing is relative to the viewport; clearing covers the whole frame,
+    // so a letterboxed game has plain bars beside it.
+    const Rect& area = fit.viewport;
+    const SDL_Rect viewport { static_cast<int>(area.minX()), static_cast<int>(area.minY()),
+        static_cast<int>(area.size.width), static_cast<int>(area.size.height) };
+    SDL_RenderSetViewport(target.sdlRenderer(), area.size.height > 0 ? &viewport : nullptr);
+    target.beginFrame(fit, area.size.height > 0 ? area.size : frameSize(), clearColor);
     scene.visit(target, Affine::identity(), 255, Color3B::white());
+    if (Node* overlay = Director::instance().getOverlay()) {
+        overlay->visit(target, Affine::identity(), 255, Color3B::white());
+    }
     target.endFrame();
     // Read back before presenting: a presented back buffer may be undefined.
     writePendingShots();
@@ -38,6 +48,8 @@ void PlatformView::writePendingShots()
 bool PlatformView::saveScreenshot(const std::string& path)
 {
     SDL_Renderer* target = renderer().sdlRenderer();
+    // The whole frame, bars and all, not only the viewport.
+    SDL_RenderSetViewport(target, nullptr);
     int width = 0;
     int height = 0;
     if (SDL_GetRendererOutputSize(target, &width, &height) != 0 || width <= 0 || height <= 0) {

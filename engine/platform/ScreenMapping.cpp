@@ -2,18 +2,30 @@
 
 namespace yb {
 
+namespace {
+
+/// The fit's viewport, or the whole frame when it has none.
+Rect viewportOf(Size framePixels, const ViewFit& fit)
+{
+    return fit.viewport.size.height > 0 ? fit.viewport : Rect(Vec2(), framePixels);
+}
+
+} // namespace
+
 Vec2 ScreenMapping::designFromPixel(Vec2 pixel, Size framePixels, const ViewFit& fit)
 {
     // A zero scale comes from a zero-height frame (a minimised window).
     if (fit.scale <= 0) {
         return {};
     }
-    return { pixel.x / fit.scale, (framePixels.height - pixel.y) / fit.scale };
+    const Rect viewport = viewportOf(framePixels, fit);
+    return { (pixel.x - viewport.minX()) / fit.scale, (viewport.maxY() - pixel.y) / fit.scale };
 }
 
 Vec2 ScreenMapping::pixelFromDesign(Vec2 design, Size framePixels, const ViewFit& fit)
 {
-    return { design.x * fit.scale, framePixels.height - design.y * fit.scale };
+    const Rect viewport = viewportOf(framePixels, fit);
+    return { viewport.minX() + design.x * fit.scale, viewport.maxY() - design.y * fit.scale };
 }
 
 Vec2 ScreenMapping::pixelFromWindow(Vec2 windowPoint, Size windowUnits, Size framePixels)

@@ -30,6 +30,18 @@ void SdlInputTranslator::translate(const SDL_Event& event, const Surface& surfac
             out.push_back(InputEvent::touch(TouchPhase::Moved, m_lastTouch));
         }
         break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+        translatePadButton(event.cbutton, out);
+        break;
+    case SDL_CONTROLLERAXISMOTION:
+        if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+            out.push_back(InputEvent::padStick(event.caxis.which, static_cast<float>(event.caxis.value) / 32767.0f));
+        }
+        break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        out.push_back(InputEvent::padRemoved(event.cdevice.which));
+        break;
     case SDL_MOUSEBUTTONUP:
         if (event.button.button == SDL_BUTTON_LEFT && m_touchDown) {
             m_touchDown = false;
@@ -85,9 +97,38 @@ void SdlInputTranslator::translateKey(const SDL_KeyboardEvent& event, std::vecto
         }
         return;
     }
-    const KeyCode key = keyFor(event.keysym.sym);
+    KeyCode key = keyFor(event.keysym.sym);
+    if (key == KeyCode::Tab) {
+        // The release reports what the press did, whatever Shift does meanwhile.
+        if (pressed) {
+            m_tabKey = (event.keysym.mod & KMOD_SHIFT) != 0 ? KeyCode::BackTab : KeyCode::Tab;
+        }
+        key = m_tabKey;
+    }
     if (key != KeyCode::Unknown) {
         out.push_back(InputEvent::keyChange(key, pressed));
+    }
+}
+
+void SdlInputTranslator::translatePadButton(const SDL_ControllerButtonEvent& event, std::vector<InputEvent>& out)
+{
+    static constexpr std::pair<SDL_GameControllerButton, PadButton> buttons[] = {
+        { SDL_CONTROLLER_BUTTON_A, PadButton::A },
+        { SDL_CONTROLLER_BUTTON_B, PadButton::B },
+        { SDL_CONTROLLER_BUTTON_X, PadButton::X },
+        { SDL_CONTROLLER_BUTTON_Y, PadButton::Y },
+        { SDL_CONTROLLER_BUTTON_BACK, PadButton::Back },
+        { SDL_CONTROLLER_BUTTON_START, PadButton::Start },
+        { SDL_CONTROLLER_BUTTON_DPAD_UP, PadButton::Up },
+        { SDL_CONTROLLER_BUTTON_DPAD_DOWN, PadButton::Down },
+        { SDL_CONTROLLER_BUTTON_DPAD_LEFT, PadButton::Left },
+        { SDL_CONTROLLER_BUTTON_DPAD_RIGHT, PadButton::Right },
+    };
+    for (const auto& [sdl, button] : buttons) {
+        if (sdl == event.button) {
+            out.push_back(InputEvent::padChange(event.which, button, event.type == SDL_CONTROLLERBUTTONDOWN));
+            return;
+        }
     }
 }
 
@@ -119,6 +160,11 @@ KeyCode SdlInputTranslator::keyFor(SDL_Keycode key)
         return KeyCode::Up;
     case SDLK_DOWN:
         return KeyCode::Down;
+    case SDLK_TAB:
+        return KeyCode::Tab;
+    case SDLK_PAUSE:
+    case SDLK_p:
+        return KeyCode::Pause;
     default:
         return KeyCode::Unknown;
     }

@@ -11,7 +11,9 @@ namespace yb {
 
 /// Turns SDL events into neutral input, the one place that knows SDL's
 /// input: the left mouse button is the one touch, Escape and Backspace are
-/// the back key, minimising the window sends the app to the background.
+/// the back key, Tab (with Shift: BackTab) steps the focus, Pause and P
+/// pause, minimising the window sends the app to the background; a
+/// gamepad's buttons, left stick and removal become pad input.
 class SdlInputTranslator {
 public:
     /// The drawing surface at the time of the event.
@@ -33,12 +35,15 @@ public:
 private:
     void translateWindowEvent(const SDL_WindowEvent& event, std::vector<InputEvent>& out);
     void translateKey(const SDL_KeyboardEvent& event, std::vector<InputEvent>& out);
+    void translatePadButton(const SDL_ControllerButtonEvent& event, std::vector<InputEvent>& out);
     void cancelTouch(std::vector<InputEvent>& out);
     [[nodiscard]] static Vec2 designPoint(int x, int y, const Surface& surface);
 
     bool m_touchDown = false;
     Vec2 m_lastTouch;
     bool m_minimised = false;
+    /// What the Tab key's last press reported.
+    KeyCode m_tabKey = KeyCode::Tab;
 };
 
 } // namespace yb

@@ -5,6 +5,7 @@
 #include "render/Renderer.h"
 #include "scene/Director.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -42,6 +43,32 @@ SdlRendererPtr createRenderer(SDL_Window* window, bool& software)
     return SdlRendererPtr(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
 }
 
+/// Each display's usable area, by SDL's index.
+std::vector<Rect> displayAreas()
+{
+    std::vector<Rect> areas;
+    for (int index = 0; index < SDL_GetNumVideoDisplays(); ++index) {
+        SDL_Rect bounds {};
+        if (SDL_GetDisplayUsableBounds(index, &bounds) != 0) {
+            bounds = {};
+        }
+        areas.emplace_back(static_cast<float>(bounds.x), static_cast<float>(bounds.y), static_cast<float>(bounds.w),
+            static_cast<float>(bounds.h));
+    }
+    return areas;
+}
+
+/// Where to open the window: the last run's placement on the screens there
+/// are now, or centred at the size asked for.
+WindowPlacement openingPlacement(const SdlWindowView::Options& options)
+{
+    if (!options.placement) {
+        return { static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED), options.width,
+            options.height, false, 0 };
+    }
+    return options.placement->fittedTo(displayAreas());
+}
+
 } // namespace
 
 std::unique_ptr<SdlWindowView> SdlWindowView::create(const Options& options)
@@ -56,14 +83,18 @@ std::unique_ptr<SdlWindowView> SdlWindowView::create(const Options& options)
         logTagged("platform", "no display for a window: %s", SDL_GetError());
         return nullptr;
     }
-    SdlWindowPtr window(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-        options.width, options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    const WindowPlacement place = openingPlacement(options);
+    SdlWindowPtr window(SDL_CreateWindow(options.title.c_str(), place.x, place.y, place.width, place.height,
+        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window) {
         logTagged("platform", "window of %dx%d not opened: %s", options.width, options.height, SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     SDL_SetWindowMinimumSize(window.get(), minimumWidth, minimumHeight);
+    if (place.fullscreen && SDL_SetWindowFullscreen(window.get(), SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        logTagged("platform", "the window stays windowed: %s", SDL_GetError());
+    }
     SdlRendererPtr sdlRenderer = createRenderer(window.get(), software);
     if (!sdlRenderer) {
         logTagged("platform", "no renderer for the window: %s", SDL_GetError());
@@ -71,15 +102,27 @@ std::unique_ptr<SdlWindowView> SdlWindowView::create(const Options& options)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    return std::make_unique<SdlWindowView>(Key(), std::move(window), std::move(sdlRenderer), software);
+    auto view = std::make_unique<SdlWindowView>(
+        Key(), std::move(window), std::move(sdlRenderer), SdlGamepads::open(options.gamepadMappings), software);
+    if (place.fullscreen) {
+        // Leaving fullscreen goes back to the last run's window.
+        view->m_windowed = place;
+        view->m_windowed.fullscreen = false;
+    }
+    return view;
 }
 
-SdlWindowView::SdlWindowView(Key, SdlWindowPtr window, SdlRendererPtr sdlRenderer, bool software)
+SdlWindowView::SdlWindowView(
+    Key, SdlWindowPtr window, SdlRendererPtr sdlRenderer, std::unique_ptr<SdlGamepads> gamepads, bool software)
     : m_window(std::move(window))
     , m_sdlRenderer(std::move(sdlRenderer))
     , m_renderer(std::make_unique<Renderer>(m_sdlRenderer.get()))
+    , m_gamepads(std::move(gamepads))
     , m_software(software)
 {
+    if ((SDL_GetWindowFlags(m_window.get()) & SDL_WINDOW_FULLSCREEN) == 0) {
+        m_windowed = placement();
+    }
     SDL_RendererInfo info {};
     SDL_GetRendererInfo(m_sdlRenderer.get(), &info);
     const Size frame = frameSize();
@@ -94,6 +137,7 @@ SdlWindowView::SdlWindowView(Key, SdlWindowPtr window, SdlRendererPtr sdlRendere
 
 SdlWindowView::~SdlWindowView()
 {
+    m_gamepads.reset();
     m_renderer.reset();
     m_sdlRenderer.reset();
     m_window.reset();
@@ -115,6 +159,9 @@ void SdlWindowView::pumpEvents(InputRouter& router)
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         events.clear();
+        if (m_gamepads) {
+            m_gamepads->handle(event);
+        }
         // Per event: a resize earlier in the queue changes how later clicks map.
         m_translator.translate(event, surfaceNow(), events);
         for (const InputEvent& input : events) {
@@ -137,9 +184,27 @@ void SdlWindowView::setKeepScreenOn(bool on)
     }
 }
 
+WindowPlacement SdlWindowView::placement() const
+{
+    const bool fullscreen = (SDL_GetWindowFlags(m_window.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (fullscreen) {
+        WindowPlacement kept = m_windowed;
+        kept.fullscreen = true;
+        return kept;
+    }
+    WindowPlacement now;
+    SDL_GetWindowPosition(m_window.get(), &now.x, &now.y);
+    SDL_GetWindowSize(m_window.get(), &now.width, &now.height);
+    now.display = std::max(0, SDL_GetWindowDisplayIndex(m_window.get()));
+    return now;
+}
+
 void SdlWindowView::toggleFullscreen()
 {
     const bool fullscreen = (SDL_GetWindowFlags(m_window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (!fullscreen) {
+        m_windowed = placement();
+    }
     if (SDL_SetWindowFullscreen(m_window.get(), fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         logTagged("platform", "fullscreen not toggled: %s", SDL_GetError());
     }

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "platform/PlatformView.h"
+#include "platform/SdlGamepads.h"
 #include "platform/SdlHandles.h"
 #include "platform/SdlInputTranslator.h"
+#include "platform/WindowPlacement.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -12,7 +15,7 @@ namespace yb {
 /// The desktop window: resizable, portrait by default, keeping the
 /// fixed-height fit as it changes size. The mouse is the one touch, Escape
 /// and Backspace the back key, F11 toggles fullscreen and minimising sends
-/// the app to the background.
+/// the app to the background. Gamepads play too (see SdlGamepads).
 class SdlWindowView final : public PlatformView {
 public:
     struct Options {
@@ -20,6 +23,11 @@ public:
         int width = 540;
         int height = 960;
         std::string title = "Yarrowbit";
+        /// Gamepad mappings to add to SDL's own (may name no file).
+        std::filesystem::path gamepadMappings;
+        /// Where the last run left the window: its place, its display, its
+        /// fullscreen state and (unless `width` and `height` are to win) its size.
+        std::optional<WindowPlacement> placement;
     };
 
     /// Opens the window; null (and one log line) when there is no display
@@ -32,7 +40,8 @@ public:
         friend class SdlWindowView;
         Key() = default;
     };
-    SdlWindowView(Key, SdlWindowPtr window, SdlRendererPtr sdlRenderer, bool software);
+    SdlWindowView(
+        Key, SdlWindowPtr window, SdlRendererPtr sdlRenderer, std::unique_ptr<SdlGamepads> gamepads, bool software);
     ~SdlWindowView() override;
 
     /// The drawable's size in pixels (larger than the window on high-density screens).
@@ -44,6 +53,8 @@ public:
     void setKeepScreenOn(bool on) override;
 
     void toggleFullscreen();
+    /// Where the window is now, for the next run to open it there.
+    [[nodiscard]] WindowPlacement placement() const;
     /// Non-owning; valid while the view lives.
     [[nodiscard]] SDL_Window* sdlWindow() const { return m_window.get(); }
     /// True when drawing falls back to SDL's software renderer (no GPU).
@@ -60,7 +71,11 @@ private:
     SdlRendererPtr m_sdlRenderer;
     std::unique_ptr<Renderer> m_renderer;
     SdlInputTranslator m_translator;
+    /// Null when SDL offers no gamepads here.
+    std::unique_ptr<SdlGamepads> m_gamepads;
     bool m_software;
+    /// The window's place and size when it last was not fullscreen.
+    WindowPlacement m_windowed;
 };
 
 } // namespace yb

@@ -4,6 +4,7 @@
 #include "base/AutoreleasePool.h"
 #include "base/Log.h"
 #include "events/EventDispatcher.h"
+#include "scene/Node.h"
 #include "scene/Scene.h"
 #include "scheduler/Scheduler.h"
 
@@ -138,6 +139,11 @@ void Director::frameSizeChanged()
     m_fit = m_view ? ViewFit::fixedHeight(m_view->frameSize(), m_design) : ViewFit { 1, m_design };
 }
 
+void Director::setOverlay(Node* overlay)
+{
+    m_overlay = overlay;
+}
+
 void Director::setKeepScreenOn(bool on)
 {
     m_keepScreenOn = on;
@@ -225,6 +231,7 @@ void Director::reset()
     m_actionManager->removeAllActions();
     m_scheduler->unscheduleAll();
     m_scheduler->discardPendingTasks();
+    m_overlay = nullptr;
     AutoreleasePool::current().drain();
     m_view.reset();
     m_design = defaultDesign;

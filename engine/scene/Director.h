@@ -13,6 +13,7 @@ namespace yb {
 
 class ActionManager;
 class EventDispatcher;
+class Node;
 class Scene;
 class Scheduler;
 
@@ -61,6 +62,13 @@ public:
     /// Recomputes the fit after the view's frame changed size.
     void frameSizeChanged();
 
+    /// A node drawn over every scene, after it (the keyboard's focus ring);
+    /// retained; null for none. It is not part of the scene: it gets no
+    /// stage events, actions or input.
+    void setOverlay(Node* overlay);
+    /// Non-owning; null when there is none.
+    [[nodiscard]] Node* getOverlay() const { return m_overlay.get(); }
+
     void setDisplayStats(bool on) { m_displayStats = on; }
     void setKeepScreenOn(bool on);
 
@@ -104,6 +112,7 @@ private:
     std::unique_ptr<EventDispatcher> m_eventDispatcher;
     std::unique_ptr<View> m_view;
     RefPtr<Scene> m_runningScene;
+    RefPtr<Node> m_overlay;
     Size m_design { 1242, 2208 };
     ViewFit m_fit { 1, { 1242, 2208 } };
     double m_animationInterval = 1.0 / 60;

@@ -10,10 +10,19 @@ ViewFit ViewFit::fixedHeight(Size framePixels, Size design)
         return { 1, design };
     }
     ViewFit fit;
-    fit.scale = framePixels.height / design.height;
+    const double aspect = static_cast<double>(framePixels.width) / framePixels.height;
+    Size content = framePixels;
+    if (aspect < tallestAspect) {
+        content.height = std::round(framePixels.width / tallestAspect);
+    } else if (aspect > widestAspect) {
+        content.width = std::round(framePixels.height * widestAspect);
+    }
+    fit.viewport = Rect(std::floor((framePixels.width - content.width) / 2),
+        std::floor((framePixels.height - content.height) / 2), content.width, content.height);
+    fit.scale = content.height / design.height;
     // Computed from the pixel counts in double precision so that an exact
     // fit (1080 x 1920 onto 2208 high) is not pushed one unit wider by rounding.
-    const double width = std::ceil(static_cast<double>(framePixels.width) * design.height / framePixels.height);
+    const double width = std::ceil(static_cast<double>(content.width) * design.height / content.height);
     fit.visibleSize = Size(static_cast<float>(width), design.height);
     return fit;
 }

@@ -10,13 +10,22 @@ class Scene;
 
 /// How design units map to the screen: the fixed-height fit.
 struct ViewFit {
+    /// The narrowest and the widest screens the layout is made for (width /
+    /// height): a frame beyond them shows the game letterboxed in its middle.
+    static constexpr float tallestAspect = 9.0f / 21.0f;
+    static constexpr float widestAspect = 3.0f / 4.0f;
+
     /// Pixels per design unit, the same on both axes.
     float scale = 1;
     /// The design-unit area the screen shows; its height is the design height.
     Size visibleSize;
+    /// The part of the frame the game is drawn in, in pixels from the
+    /// frame's top-left corner; all of it unless letterboxed. Empty: the whole frame.
+    Rect viewport = {};
 
-    /// Screen height / design height for both axes; the visible width is
-    /// ceil(screen width / scale).
+    /// The viewport's height / design height for both axes; the visible width
+    /// is ceil(viewport width / scale). The viewport is the whole frame, or
+    /// its centre part of the tallest or widest aspect.
     static ViewFit fixedHeight(Size framePixels, Size design);
 };
 

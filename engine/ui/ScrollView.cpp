@@ -142,6 +142,31 @@ void ScrollView::jumpToBottom()
     applyPosition();
 }
 
+void ScrollView::jumpToShow(const Node& descendant)
+{
+    // The descendant's box in the view's own space, where the window is (0, 0, size).
+    const Rect box = (worldToNodeTransform() * descendant.nodeToWorldTransform()).boundsOf(descendant.getContentSize());
+    const Size window = getContentSize();
+    // The shift that brings [low, high] into [0, length]; a box too long for
+    // the window shows its start: the left end, or the top.
+    const auto shift = [](float low, float high, float length, bool fromHigh) {
+        if (high - low > length) {
+            return fromHigh ? length - high : -low;
+        }
+        if (high > length) {
+            return length - high;
+        }
+        return low < 0 ? -low : 0.0f;
+    };
+    if (scrollsX()) {
+        m_x.jumpTo(m_x.position() + shift(box.minX(), box.maxX(), window.width, false));
+    }
+    if (scrollsY()) {
+        m_y.jumpTo(m_y.position() + shift(box.minY(), box.maxY(), window.height, true));
+    }
+    applyPosition();
+}
+
 bool ScrollView::containsWorldPoint(Vec2 worldPoint) const
 {
     return isTouchOnNode(*this, worldPoint);

@@ -65,6 +65,10 @@ public:
     void jumpToTop();
     void jumpToBottom();
 
+    /// Scrolls the least that shows all of `descendant` (a node inside the
+    /// content) in the window, or its top part when it is taller; at once.
+    void jumpToShow(const Node& descendant);
+
     /// A finger is dragging the content.
     [[nodiscard]] bool isDragging() const { return m_dragging; }
     /// The content is moving by itself (inertia, bounce-back, timed scroll).

@@ -146,9 +146,8 @@ TEST_F(LoadingLayerTest, WhileWaitingItSpinsHalfDarkAndBlocksTheScreen)
     EXPECT_EQ(m_busy->getSpinner()->getPosition(), Vec2(621, 1104));
     EXPECT_EQ(m_busy->getSuccessPicture()->getPosition(), Vec2(621, 2308));
     EXPECT_EQ(m_busy->getFailurePicture()->getPosition(), Vec2(621, 2308));
-    const float before = m_busy->getSpinner()->getRotation();
-    stepFrames(20);
-    EXPECT_NE(m_busy->getSpinner()->getRotation(), before);
+    // Two whole cycles of the spinner's two half turns, and a little more.
+    expectSpinsClockwise(*m_busy->getSpinner(), 250);
 
     m_dialog->removeFromParent();
     touch(TouchPhase::Began, Vec2(100, 100));

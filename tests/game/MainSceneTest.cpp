@@ -13,8 +13,11 @@
 #include "ShopLayer.h"
 #include "events/EventDispatcher.h"
 #include "files/FileLookup.h"
+#include "http/HttpClient.h"
 #include "platform/HeadlessView.h"
+#include "platform/RuntimeConfig.h"
 #include "render/Sprite.h"
+#include "render/SpriteFrameCache.h"
 #include "render/TextureCache.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
@@ -53,6 +56,24 @@ TEST_F(MainSceneTest, TheAppStartsInTheMenu)
     ASSERT_TRUE(app.didFinishLaunching());
     EXPECT_NE(runningMenu(), nullptr);
     EXPECT_TRUE(MainScene::isMenuOnStage());
+}
+
+TEST_F(MainSceneTest, TheFirstFrameDecodesNeitherTheLeaderboardNorTheShopAtlas)
+{
+    TextureCache::instance().purge();
+    SpriteFrameCache::instance().removeAll();
+    Director::instance().setView(HeadlessView::create(1080, 1920));
+    GameApp app;
+    ASSERT_TRUE(app.didFinishLaunching());
+    stepFrames(1);
+    const Texture* menuPage = TextureCache::instance().find("ui/menu.png");
+    ASSERT_NE(menuPage, nullptr);
+    EXPECT_TRUE(menuPage->isDecoded());
+    for (const char* page : { "ui/rank.png", "ui/coinshop.png" }) {
+        const Texture* texture = TextureCache::instance().find(page);
+        ASSERT_NE(texture, nullptr) << page << " is the page of frames the screens name";
+        EXPECT_FALSE(texture->isDecoded()) << page;
+    }
 }
 
 TEST_F(MainSceneTest, AFirstLaunchOwnsSkinOneShowsZeroesInGoldWithSoundOnAndNoSisterGame)
@@ -297,8 +318,17 @@ TEST_F(MainSceneTest, ALoginAnswerAfterTheMenuIsGoneTouchesNothing)
     tap(*menu->getConnectButton());
     Director::instance().reset();
     stepFrames(1);
+    MainScene* next = runMenu();
+    ASSERT_NE(next, nullptr);
     host().answer("fbLogincb", "0");
     EXPECT_EQ(countGameLine("fbLCallback: 0"), 1);
+    stepFrames(90);
+    // The menu that runs now never asked: it shows no indicator and stays as it was.
+    EXPECT_EQ(childOf<LoadingLayer>(*next), nullptr);
+    EXPECT_TRUE(next->getConnectButton()->isVisible());
+    scriptDraws(firstRow);
+    tap(*next->getPlayButton());
+    EXPECT_EQ(countGameLine("startbutton"), 1);
 }
 
 /// A best-score format from the text table and the line it gives for 7.
@@ -338,6 +368,8 @@ INSTANTIATE_TEST_SUITE_P(Formats, BestLineTest,
         BestLineCase { "%999d", "%999d" }, BestLineCase { "%ld", "%ld" }, BestLineCase { "no score", "no score" },
         BestLineCase { "ends in %", "ends in %" }));
 
+/// The sister-game icon: the host's promotion answer brings the icon from
+/// the content server, a loopback server here.
 class SisterGameTest : public MainSceneTest {
 protected:
     void SetUp() override
@@ -347,6 +379,7 @@ protected:
         ASSERT_TRUE(bytes.has_value());
         m_server = std::make_unique<PictureServer>(std::string(bytes->begin(), bytes->end()));
         useMainThreadHttpClient();
+        useContentServer(m_server->base());
         m_menu = runMenu();
         ASSERT_NE(m_menu, nullptr);
     }
@@ -354,14 +387,18 @@ protected:
     void TearDown() override
     {
         MainSceneTest::TearDown();
+        RuntimeConfig::set({});
         m_server.reset();
     }
 
-    void askForIcon()
+    static void useContentServer(const std::string& address)
     {
-        std::string address = m_server->address();
-        Director::instance().getEventDispatcher().dispatchCustomEvent(events::onSisGameShow, address.data());
+        RuntimeConfig config = RuntimeConfig::current();
+        config.contentServer = address;
+        RuntimeConfig::set(std::move(config));
     }
+
+    void askForIcon() { host().answer("showMiniIconCallback", "1"); }
 
     void showIcon()
     {
@@ -373,20 +410,38 @@ protected:
     MainScene* m_menu = nullptr;
 };
 
-TEST_F(SisterGameTest, APreloadAnswerThatIsNoAddressLeavesTheIconHidden)
+struct NoIconCase {
+    const char* what;
+    const char* contentServer; // "LOOPBACK" stands for the picture server
+    const char* answer;
+};
+
+class NoSisterGameTest : public SisterGameTest, public ::testing::WithParamInterface<NoIconCase> { };
+
+TEST_P(NoSisterGameTest, FetchesNothingAndLeavesTheIconHidden)
 {
-    host().answer("showMiniIconCallback", "1");
-    EXPECT_EQ(countGameLine("iconCallback: true"), 1);
-    EXPECT_EQ(countGameLine("get pic url!"), 0);
+    if (std::string(GetParam().contentServer) != "LOOPBACK") {
+        useContentServer(GetParam().contentServer);
+    }
+    host().answer("showMiniIconCallback", GetParam().answer);
+    EXPECT_EQ(countGameLine("iconCallback: "), 1);
+    EXPECT_EQ(HttpClient::instance()->pendingCount(), 0u) << "a picture was asked for";
     stepFrames(5);
     EXPECT_FALSE(m_menu->getSisterGameButton()->isVisible());
+    EXPECT_EQ(m_server->served(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Answers, NoSisterGameTest,
+    ::testing::Values(
+        NoIconCase { "WithoutAContentServer", "", "1" }, NoIconCase { "WithoutAPromotion", "LOOPBACK", "0" }),
+    [](const auto& row) { return std::string(row.param.what); });
 
 TEST_F(SisterGameTest, AnArrivedIconPulsesATapShrinksItAndTheResetHidesIt)
 {
     showIcon();
     Button* button = m_menu->getSisterGameButton();
-    EXPECT_EQ(countGameLine("_listenerOnSisGameShow is called  "), 1);
+    EXPECT_EQ(m_server->served(), 1);
+    EXPECT_EQ(countGameLine("get pic url!"), 1);
     ASSERT_EQ(button->getChildrenCount(), 1u);
     const Node* icon = button->getChildren().front();
     EXPECT_FLOAT_EQ(icon->getScale(), 200.0f / 120.0f);
@@ -412,6 +467,15 @@ TEST_F(SisterGameTest, AnArrivedIconPulsesATapShrinksItAndTheResetHidesIt)
     EXPECT_FLOAT_EQ(button->getScale(), 0.8f);
     stepFrames(30);
     EXPECT_FLOAT_EQ(button->getScale(), 0.8f) << "the pulse ended with the reset";
+}
+
+TEST_F(SisterGameTest, TheShowEventBringsAnIconFromItsAddress)
+{
+    std::string address = m_server->address();
+    Director::instance().getEventDispatcher().dispatchCustomEvent(events::onSisGameShow, address.data());
+    ASSERT_TRUE(pumpUntil([this] { return m_menu->getSisterGameButton()->isVisible(); }));
+    EXPECT_EQ(countGameLine("_listenerOnSisGameShow is called  "), 1);
+    EXPECT_EQ(m_menu->getSisterGameButton()->getChildrenCount(), 1u);
 }
 
 TEST_F(SisterGameTest, TheHostCanHideTheIconAgain)

@@ -12,6 +12,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <cmath>
 #include <fstream>
 
 namespace yb::test {
@@ -20,10 +21,12 @@ PictureServer::PictureServer(std::string picture)
     : m_picture(std::move(picture))
     , m_server(std::make_unique<httplib::Server>())
 {
-    m_server->Get("/icon.png", [this](const httplib::Request&, httplib::Response& response) {
+    const auto servePicture = [this](const httplib::Request&, httplib::Response& response) {
         response.set_content(m_picture, "image/png");
         ++m_served;
-    });
+    };
+    m_server->Get("/icon.png", servePicture);
+    m_server->Get("/vantu/YarrowbitFB/img/sistergame.png", servePicture);
     m_port = m_server->bind_to_any_port("127.0.0.1");
     m_thread = std::thread([this] { m_server->listen_after_bind(); });
     while (!m_server->is_running()) {
@@ -37,9 +40,14 @@ PictureServer::~PictureServer()
     m_thread.join();
 }
 
+std::string PictureServer::base() const
+{
+    return "http://127.0.0.1:" + std::to_string(m_port);
+}
+
 std::string PictureServer::address() const
 {
-    return "http://127.0.0.1:" + std::to_string(m_port) + "/icon.png";
+    return base() + "/icon.png";
 }
 
 void MenuTest::TearDown()
@@ -85,6 +93,21 @@ void MenuTest::tap(const Node& node)
     const Vec2 at = centreOf(node);
     touch(TouchPhase::Began, at);
     touch(TouchPhase::Ended, at);
+}
+
+void MenuTest::expectSpinsClockwise(const Node& spinner, int frames)
+{
+    constexpr float degreesPerFrame = 180.0f / 60;
+    for (int frame = 0; frame < frames; ++frame) {
+        const float before = spinner.getRotation();
+        stepFrames(1);
+        // Clockwise is positive; the angle may come back into range at the end of a turn.
+        const float turned = std::remainder(spinner.getRotation() - before, 360.0f);
+        if (std::abs(turned - degreesPerFrame) > 0.01f) {
+            ADD_FAILURE() << "frame " << frame << ": turned " << turned << " degrees, not " << degreesPerFrame;
+            return;
+        }
+    }
 }
 
 void MenuTest::useCatalogue(const std::string& json)

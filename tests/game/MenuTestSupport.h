@@ -22,7 +22,8 @@ namespace yb::test {
 /// A catalogue text of `count` skins, skin n priced 10·n.
 [[nodiscard]] std::string catalogueOf(int count);
 
-/// A loopback server with one picture on it, at "/icon.png".
+/// A loopback server with one picture on it, at "/icon.png" and where a
+/// content server keeps the promotion icon.
 class PictureServer {
 public:
     explicit PictureServer(std::string picture);
@@ -30,6 +31,9 @@ public:
     PictureServer(const PictureServer&) = delete;
     PictureServer& operator=(const PictureServer&) = delete;
 
+    /// "http://127.0.0.1:PORT", no trailing slash.
+    [[nodiscard]] std::string base() const;
+    /// The picture's address at "/icon.png".
     [[nodiscard]] std::string address() const;
     /// How many times the picture was sent.
     [[nodiscard]] int served() const { return m_served; }
@@ -69,6 +73,10 @@ protected:
         }
         return nullptr;
     }
+
+    /// Runs `frames` frames, one at a time, and checks that `spinner` turns
+    /// clockwise at the spinners' pace, half a turn a second, in every one.
+    static void expectSpinsClockwise(const Node& spinner, int frames);
 
     /// Makes `json` the catalogue "BallSkins.json" the shop reads.
     void useCatalogue(const std::string& json);

@@ -8,6 +8,8 @@
 #include "SDKManager.h"
 #include "SettingsKeys.h"
 #include "files/FileLookup.h"
+#include "http/HttpClient.h"
+#include "platform/RuntimeConfig.h"
 #include "render/Sprite.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
@@ -82,9 +84,13 @@ TEST_F(OverLayerTest, EveryShareTapOpensTheShareFlowAndTheDialogStays)
     tap(*m_over->getShareItem());
     SDKManager::MyFBData->setFBData(R"({"name":"Ann"})");
     tap(*m_over->getShareItem());
+    SDKManager::MyFBData->setFBData(R"({"name":"|Ann|Lee|"})");
+    tap(*m_over->getShareItem());
     SDKManager::MyFBData->setFBData(R"({"name":""})");
     EXPECT_EQ(countCommands("fbShare", "Let's play NOW!|received an awesome socre on Yarrowbit|"), 1);
     EXPECT_EQ(countCommands("fbShare", "Let's play NOW!|Ann received an awesome socre on Yarrowbit|"), 1);
+    // A "|" in the name would shift the pieces the host cuts the share into.
+    EXPECT_EQ(countCommands("fbShare", "Let's play NOW!|¦Ann¦Lee¦ received an awesome socre on Yarrowbit|"), 1);
     EXPECT_EQ(dialog<OverLayer>(), m_over);
 }
 
@@ -97,11 +103,12 @@ TEST_F(OverLayerTest, EnteringTheStageAsksForThePromotion)
     EXPECT_EQ(countCommands("preloadMiniGame", ""), asked + 1);
 }
 
-TEST_F(OverLayerTest, APreloadAnswerThatIsNoAddressBringsNoIcon)
+TEST_F(OverLayerTest, WithoutAContentServerAPromotionFetchesNothing)
 {
     host().answer("showMiniIconCallback", "1");
-    EXPECT_EQ(countGameLine("iconCallback: true"), 1);
+    EXPECT_EQ(countGameLine("iconCallback: "), 1);
     stepFrames(5);
+    EXPECT_EQ(countLogContaining("GetPicFromNetWork not sent"), 0) << "a picture was asked for";
     EXPECT_EQ(m_over->getSisterGameButton(), nullptr);
 }
 
@@ -111,10 +118,11 @@ TEST_F(OverLayerTest, APreloadAnswerAfterTheDialogIsGoneIsDropped)
     Director::instance().replaceScene(Scene::create());
     stepFrames(2);
     host().answer("showMiniIconCallback", "1");
-    EXPECT_EQ(countGameLine("iconCallback: true"), 0);
+    EXPECT_EQ(countGameLine("iconCallback: "), 0);
 }
 
-/// The promotion icon, with its picture on a loopback server.
+/// The promotion icon, brought by the host's promotion answer from the
+/// content server, a loopback server here.
 class PromotionIconTest : public OverLayerTest {
 protected:
     static constexpr float pictureWidth = 170;
@@ -126,18 +134,23 @@ protected:
         ASSERT_TRUE(bytes.has_value());
         m_server = std::make_unique<PictureServer>(std::string(bytes->begin(), bytes->end()));
         useMainThreadHttpClient();
+        RuntimeConfig config = RuntimeConfig::current();
+        config.contentServer = m_server->base();
+        RuntimeConfig::set(std::move(config));
     }
 
     void TearDown() override
     {
         OverLayerTest::TearDown();
+        RuntimeConfig::set({});
         m_server.reset();
     }
 
     void showIcon()
     {
-        m_over->iconCallback(m_server->address());
+        host().answer("showMiniIconCallback", "1");
         ASSERT_TRUE(pumpUntil([this] { return m_over->getSisterGameButton() != nullptr; }));
+        EXPECT_EQ(m_server->served(), 1);
     }
 
     std::unique_ptr<PictureServer> m_server;
@@ -188,9 +201,17 @@ TEST_F(PromotionIconTest, TheHostClosingThePromotionShrinksTheIconAway)
     EXPECT_EQ(countCommands("miniGame", "2"), 2) << "a tap on the empty spot does nothing";
 }
 
+TEST_F(PromotionIconTest, AHostWithoutAPromotionBringsNoIcon)
+{
+    host().answer("showMiniIconCallback", "0");
+    EXPECT_EQ(HttpClient::instance()->pendingCount(), 0u) << "a picture was asked for";
+    stepFrames(5);
+    EXPECT_EQ(m_over->getSisterGameButton(), nullptr);
+}
+
 TEST_F(PromotionIconTest, APictureArrivingAfterTheDialogIsGoneIsDropped)
 {
-    m_over->iconCallback(m_server->address());
+    host().answer("showMiniIconCallback", "1");
     Director::instance().replaceScene(MainScene::createScene());
     ASSERT_TRUE(pumpUntil([this] { return m_server->served() == 1; }));
     stepFrames(30);

@@ -6,6 +6,7 @@
 #include "RankLayer.h"
 #include "RankListAnswer.h"
 #include "RankTestSupport.h"
+#include "base/RefPtr.h"
 #include "text/BitmapLabel.h"
 #include "ui/Button.h"
 #include "ui/ScrollView.h"
@@ -135,6 +136,19 @@ protected:
         return ids;
     }
 
+    /// The message of a list that could not be loaded, in `panel`, or null.
+    static BitmapLabel* listFailureIn(const Node& panel)
+    {
+        for (const Node* child : panel.getChildren()) {
+            for (BitmapLabel* label : childrenOf<BitmapLabel>(*child)) {
+                if (label->getString() == "The list could not be loaded.") {
+                    return label;
+                }
+            }
+        }
+        return nullptr;
+    }
+
     RankingServer* m_server = nullptr;
 };
 
@@ -153,32 +167,117 @@ TEST_F(RankNetworkTest, BothListsArriveAndTakeThePlaceOfTheSpinners)
     EXPECT_EQ(pictureRequests().size(), 5u) << "an avatar for each entry of both lists";
 }
 
-TEST_F(RankNetworkTest, ARefusedListLeavesItsSpinnerTurning)
+/// A list that cannot be loaded, and how the server fails it.
+struct ListFailureCase {
+    const char* name;
+    bool global;
+    RankingServer::Reply reply;
+};
+
+void PrintTo(const ListFailureCase& failure, std::ostream* out)
 {
-    serve(friendsPath, R"({"code":"02"})");
-    serve(globalPath, globalAnswer(players(1), 1, 1));
-    RankLayer* rank = openLoggedIn();
-    ASSERT_NE(rank, nullptr);
-    ASSERT_TRUE(pumpUntil([rank] { return listOf(*rank->getGlobalPanel()) != nullptr; }));
-    ASSERT_TRUE(pumpUntil([this] { return countLogContaining("FBFriendsRank: {") == 1; }));
-    stepFrames(30);
-    EXPECT_EQ(listOf(*rank->getFriendsPanel()), nullptr);
-    const std::vector<Sprite*> spinners = spritesShowing(*rank->getFriendsPanel(), "loading.png");
-    ASSERT_EQ(spinners.size(), 1u);
-    EXPECT_GT(spinners[0]->getNumberOfRunningActions(), 0u);
+    *out << failure.name;
 }
 
-TEST_F(RankNetworkTest, ListAnswersForAClosedLeaderboardTouchNeitherItNorTheNextOne)
+RankingServer::Reply replyWith(int status, const char* body, bool hold = false)
 {
+    RankingServer::Reply reply;
+    reply.status = status;
+    reply.body = body;
+    reply.hold = hold;
+    return reply;
+}
+
+class RankListFailureTest : public RankNetworkTest, public ::testing::WithParamInterface<ListFailureCase> {
+protected:
+    void SetUp() override
+    {
+        RankTest::SetUp();
+        // Short, so that the time-out comes soon.
+        HttpClientSettings settings;
+        settings.totalTimeout = std::chrono::milliseconds(300);
+        m_server = &startServer(settings);
+    }
+};
+
+TEST_P(RankListFailureTest, StopsTheSpinnerSaysSoInThePanelAndTheOtherListStillShows)
+{
+    const ListFailureCase& failure = GetParam();
+    const char* failing = failure.global ? globalPath : friendsPath;
     serveLists();
+    m_server->reply(failing, failure.reply);
+    RankLayer* rank = openLoggedIn();
+    ASSERT_NE(rank, nullptr);
+    const Sprite& failed = *(failure.global ? rank->getGlobalPanel() : rank->getFriendsPanel());
+    const Sprite& loaded = *(failure.global ? rank->getFriendsPanel() : rank->getGlobalPanel());
+    ASSERT_TRUE(pumpUntil([&failed] { return listFailureIn(failed) != nullptr; }));
+    ASSERT_TRUE(pumpUntil([&loaded] { return listOf(loaded) != nullptr; }));
+
+    EXPECT_TRUE(spritesShowing(failed, "loading.png").empty()) << "the spinner is gone";
+    EXPECT_EQ(listOf(failed), nullptr);
+    const BitmapLabel* message = listFailureIn(failed);
+    EXPECT_EQ(message->getString(), "The list could not be loaded.");
+    const Vec2 centre = failed.convertToNodeSpace(centreOf(*message));
+    EXPECT_TRUE(Rect(Vec2(), failed.getContentSize()).contains(centre)) << "in the panel";
+    EXPECT_EQ(listFailureIn(loaded), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, RankListFailureTest,
+    ::testing::Values(ListFailureCase { "ServerError", false, replyWith(500, "{}") },
+        ListFailureCase { "TimeOut", true, replyWith(200, "{}", true) },
+        ListFailureCase { "NoJson", false, replyWith(200, "<html>") },
+        ListFailureCase { "Refused", true, replyWith(200, R"({"code":"02"})") }),
+    [](const ::testing::TestParamInfo<ListFailureCase>& param) { return std::string(param.param.name); });
+
+TEST_F(RankNetworkTest, ATapOnAFailedPanelAsksForTheListAgain)
+{
+    serve(friendsPath, R"({"code":"02"})");
+    serve(globalPath, R"({"code":"02"})");
+    RankLayer* rank = openLoggedIn();
+    ASSERT_NE(rank, nullptr);
+    const Sprite& friends = *rank->getFriendsPanel();
+    const Sprite& global = *rank->getGlobalPanel();
+    ASSERT_TRUE(pumpUntil([&] { return listFailureIn(friends) && listFailureIn(global); }));
+
+    serveLists();
+    tap(friends);
+    EXPECT_EQ(listFailureIn(friends), nullptr);
+    EXPECT_EQ(spritesShowing(friends, "loading.png").size(), 1u) << "waiting again";
+    ASSERT_TRUE(pumpUntil([&friends] { return listOf(friends) != nullptr; }));
+    EXPECT_TRUE(spritesShowing(friends, "loading.png").empty());
+    EXPECT_EQ(countGameLine("FBFriendsRank !"), 2);
+    EXPECT_EQ(countGameLine("FBGlobalRank !"), 1) << "the hidden panel takes no tap";
+    EXPECT_NE(listFailureIn(global), nullptr);
+
+    rank->switchTab(1);
+    tap(global);
+    ASSERT_TRUE(pumpUntil([&global] { return listOf(global) != nullptr; }));
+    EXPECT_EQ(countGameLine("FBGlobalRank !"), 2);
+    EXPECT_EQ(childrenOf<ScrollView>(friends).size(), 1u) << "one friends list";
+}
+
+/// The answers of a closed leaderboard: its lists, or their failure.
+class ClosedLeaderboardTest : public RankNetworkTest, public ::testing::WithParamInterface<bool> { };
+
+TEST_P(ClosedLeaderboardTest, ListAnswersForAClosedLeaderboardTouchNeitherItNorTheNextOne)
+{
+    const bool failing = GetParam();
+    if (failing) {
+        serve(friendsPath, R"({"code":"02"})");
+        serve(globalPath, R"({"code":"02"})");
+    } else {
+        serveLists();
+    }
     holdAnswers();
-    RankLayer* first = openLoggedIn();
+    // Held here, the closed one is still there when its answers come.
+    const RefPtr<RankLayer> first = openLoggedIn();
     ASSERT_NE(first, nullptr);
     closeLeaderboard(*first);
     stepFrames(1);
     ASSERT_TRUE(waitForHeldAnswers(2));
 
     // The second leaderboard is on stage when the first one's answers come.
+    serveLists();
     tap(*runningMenu()->getRankButton());
     RankLayer* second = childOf<RankLayer>(*runningMenu());
     ASSERT_NE(second, nullptr);
@@ -186,12 +285,23 @@ TEST_F(RankNetworkTest, ListAnswersForAClosedLeaderboardTouchNeitherItNorTheNext
     releaseAnswers();
     ASSERT_TRUE(pumpUntil([second] { return bothListsShown(*second); }));
     stepFrames(5);
-    EXPECT_EQ(childrenOf<ScrollView>(*second->getFriendsPanel()).size(), 1u);
-    EXPECT_EQ(childrenOf<ScrollView>(*second->getGlobalPanel()).size(), 1u);
+    for (const Sprite* panel : { second->getFriendsPanel(), second->getGlobalPanel() }) {
+        EXPECT_EQ(childrenOf<ScrollView>(*panel).size(), 1u);
+        EXPECT_EQ(listFailureIn(*panel), nullptr);
+    }
     EXPECT_EQ(countLogContaining("downloadRankData data is {"), 1);
     EXPECT_EQ(countLogContaining("showFriendsScrollview data is {"), 1);
     EXPECT_EQ(countLogContaining("FBFriendsRank: {"), 2) << "both answers did arrive";
+    EXPECT_EQ(countLogContaining("list could not be loaded"), 0) << "the closed one's failures reach nothing";
+    for (const Sprite* panel : spritesShowing(*first->getTitle()->getParent(), "listbg.png")) {
+        EXPECT_EQ(listOf(*panel), nullptr) << "the closed one is left as it was";
+        EXPECT_EQ(spritesShowing(*panel, "loading.png").size(), 1u);
+        EXPECT_EQ(listFailureIn(*panel), nullptr);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Answers, ClosedLeaderboardTest, ::testing::Bool(),
+    [](const ::testing::TestParamInfo<bool>& param) { return param.param ? "Failed" : "Lists"; });
 
 TEST_F(RankNetworkTest, AvatarsComeInEntryOrderAndTheOwnOneAlsoFillsTheOwnRow)
 {
@@ -235,12 +345,15 @@ TEST_F(RankNetworkTest, AnAvatarThatCannotBeFetchedLeavesThePlaceholder)
 
 TEST_F(RankNetworkTest, AnAvatarForAClosedLeaderboardTouchesNeitherItNorTheNextOne)
 {
-    RankLayer* first = openLoggedIn();
+    // Held here, the closed one is still there when its answers come.
+    const RefPtr<RankLayer> first = openLoggedIn();
     ASSERT_NE(first, nullptr);
     std::vector<ListedPlayer> listed = players(2);
     listed[1].uuid = playerId;
     first->showFriendsScrollview(friendsAnswer(listed));
     const int ownRequest = pictureRequestFor(playerId);
+    const Sprite& firstPanel = *first->getFriendsPanel();
+    const std::vector<Sprite*> firstRows = rowsOf(*listOf(firstPanel));
     closeLeaderboard(*first);
     stepFrames(1);
 
@@ -257,6 +370,10 @@ TEST_F(RankNetworkTest, AnAvatarForAClosedLeaderboardTouchesNeitherItNorTheNextO
     ASSERT_TRUE(pumpUntil([this] { return countGameLine("get pic url!") == 2; }));
     stepFrames(2);
     EXPECT_TRUE(picturesAt(*second->getFriendsPanel(), Vec2(205, -80)).empty());
+    EXPECT_TRUE(picturesAt(firstPanel, Vec2(205, -80)).empty()) << "nor into the closed one";
+    for (const Sprite* row : firstRows) {
+        EXPECT_TRUE(picturesAt(*row, Vec2(220, 81)).empty());
+    }
 }
 
 TEST_F(RankNetworkTest, ALoginFromTheLeaderboardTellsTheMenuAndFetchesBothLists)

@@ -109,11 +109,13 @@ TEST_F(RankLayerTest, LoggedInTheTabsSwitchThePanels)
 
 TEST_F(RankLayerTest, LoggedInBothPanelsSpinUntilAnAnswerComesAndNoLoginIsOffered)
 {
+    startServer();
+    // The answers are kept back: the panels wait.
+    holdAnswers();
     RankLayer* rank = openLoggedIn();
     ASSERT_NE(rank, nullptr);
     EXPECT_EQ(rank->getLoginButton(), nullptr);
-    // No HTTP client: both requests fail at once, which leaves the spinners turning.
-    stepFrames(45);
+    ASSERT_TRUE(waitForHeldAnswers(2));
     EXPECT_EQ(countGameLine("FBFriendsRank !"), 1);
     EXPECT_EQ(countGameLine("FBGlobalRank !"), 1);
     for (const Sprite* panel : { rank->getFriendsPanel(), rank->getGlobalPanel() }) {
@@ -121,7 +123,7 @@ TEST_F(RankLayerTest, LoggedInBothPanelsSpinUntilAnAnswerComesAndNoLoginIsOffere
         ASSERT_EQ(spinners.size(), 1u);
         const Size box = panel->getContentSize();
         EXPECT_EQ(spinners[0]->getPosition(), Vec2(box.width / 2, box.height / 2));
-        EXPECT_NE(spinners[0]->getRotation(), 0.0f) << "turning";
+        expectSpinsClockwise(*spinners[0], 130);
         EXPECT_EQ(listOf(*panel), nullptr);
     }
     EXPECT_EQ(countGameLine("downloadRankData data is "), 0);
@@ -332,8 +334,8 @@ TEST_F(RankLayerTest, AnAnswerThatIsNoObjectBuildsNothing)
     RankLayer* rank = openLoggedIn();
     ASSERT_NE(rank, nullptr);
     for (const char* answer : { "", "not json", "[1,2]", R"({"data":[)" }) {
-        rank->showFriendsScrollview(answer);
-        rank->showGlobalScrollview(answer);
+        EXPECT_FALSE(rank->showFriendsScrollview(answer)) << answer;
+        EXPECT_FALSE(rank->showGlobalScrollview(answer)) << answer;
     }
     EXPECT_EQ(listOf(*rank->getFriendsPanel()), nullptr);
     EXPECT_EQ(listOf(*rank->getGlobalPanel()), nullptr);
@@ -380,6 +382,10 @@ INSTANTIATE_TEST_SUITE_P(Tabs, RankShareTest,
                           "https://content.example/vantu/YarrowbitFB/img/share3.png" },
         ShareCase { "GlobalWithoutANameUsesTheTitleAlone", R"({"name":""})", true,
             "Perfect job you did!|Let's see how well people did!|"
+            "https://content.example/vantu/YarrowbitFB/img/share3.png" },
+        // A "|" in the name would shift the pieces the host cuts the share into.
+        ShareCase { "GlobalNameWithABarKeepsThePiecesApart", R"({"name":"A|B"})", true,
+            "A¦B,Perfect job you did!|Let's see how well people did!|"
             "https://content.example/vantu/YarrowbitFB/img/share3.png" },
         ShareCase { "FriendsAsksAboutTheRanking", nullptr, false,
             "Are you got high Ranking?|Curious to see how well you did compared to the friends?|"

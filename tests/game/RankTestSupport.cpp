@@ -104,7 +104,7 @@ void RankTest::pass(int seconds)
     }
 }
 
-RankingServer& RankTest::startServer()
+RankingServer& RankTest::startServer(HttpClientSettings settings)
 {
     m_server = std::make_unique<RankingServer>();
     const std::optional<std::vector<std::uint8_t>> picture = FileLookup::instance().readBytes("ui/item_0.png");
@@ -118,7 +118,7 @@ RankingServer& RankTest::startServer()
     config.rankingServer = m_server->base();
     RuntimeConfig::set(std::move(config));
     HttpClient::setInstance(
-        std::make_unique<HttpClient>([this](std::function<void()> task) { post(std::move(task)); }));
+        std::make_unique<HttpClient>([this](std::function<void()> task) { post(std::move(task)); }, settings));
     return *m_server;
 }
 

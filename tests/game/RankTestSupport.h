@@ -2,6 +2,7 @@
 
 #include "MenuTestSupport.h"
 #include "RankingServer.h"
+#include "http/HttpClientSettings.h"
 #include "render/Sprite.h"
 
 #include <chrono>
@@ -61,8 +62,9 @@ protected:
     void advanceClock(int seconds) { m_now += seconds; }
     [[nodiscard]] std::int64_t now() const { return m_now; }
 
-    /// The loopback server, with the game's HTTP client and the server as the ranking server.
-    RankingServer& startServer();
+    /// The loopback server, with the game's HTTP client (of `settings`) and
+    /// the server as the ranking server.
+    RankingServer& startServer(HttpClientSettings settings = {});
     /// A rank list answer the server gives from now on at `path`.
     void serve(const std::string& path, const std::string& body);
     /// The host's answer to picture request `index`: the avatar on the loopback server.

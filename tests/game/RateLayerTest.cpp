@@ -66,6 +66,8 @@ TEST_F(RateLayerTest, AfterRatingThePromptNeverOpensAgain)
     tap(*prompt->getRateButton());
     EXPECT_EQ(countCommands("reviewUsGooglestore", ""), 1);
     EXPECT_EQ(store().getInt(keys::hasRated, 0), 1);
+    // The store's review page sends the app to the background, where it may be killed.
+    EXPECT_EQ(reopenStore()->getInt(keys::hasRated, 0), 1) << "flushed at once";
     EXPECT_EQ(promptOn(*over), nullptr);
     EXPECT_EQ(countGameLine("rateusBtn is clicked"), 1);
 

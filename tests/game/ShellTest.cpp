@@ -44,6 +44,15 @@ protected:
 
 TEST_F(GameAppTest, LaunchingSetsUpTheScreenAndTheTextTable)
 {
+    // The fixture has loaded the text table: empty it, so that only the launch can fill it.
+    TempDir noTexts;
+    FileLookup::instance().clearSearchPaths();
+    FileLookup::instance().addSearchPath(noTexts.path().string());
+    ASSERT_FALSE(LFStrings::init());
+    ASSERT_FALSE(LFStrings::haveValue("TEXT_LANGUAGE_003"));
+    FileLookup::instance().clearSearchPaths();
+    FileLookup::instance().addSearchPath(resDir().string());
+
     launch(1080, 1920);
     const Director& director = Director::instance();
     EXPECT_EQ(director.getVisibleSize(), Size(1242, 2208));
@@ -53,6 +62,12 @@ TEST_F(GameAppTest, LaunchingSetsUpTheScreenAndTheTextTable)
     EXPECT_EQ(FileLookup::instance().searchPaths().back(), "res") << "appended after the existing paths";
     EXPECT_EQ(FileLookup::instance().searchPaths().front(), resDir().string());
     EXPECT_EQ(LFStrings::getValue("TEXT_LANGUAGE_003"), "BEST");
+    const MainScene* menu = nullptr;
+    for (const Node* child : Director::instance().getRunningScene()->getChildren()) {
+        menu = menu ? menu : dynamic_cast<const MainScene*>(child);
+    }
+    ASSERT_NE(menu, nullptr) << "the first scene is the menu";
+    EXPECT_EQ(menu->getBestLabel()->getString(), "BEST: 0") << "the table is loaded before the first scene";
     GameScene* game = continueGame();
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->getBoard()->getPositionX(), 0);

@@ -22,6 +22,7 @@
 #include "ui/ScrollView.h"
 
 #include <csignal>
+#include <cstdio>
 #include <random>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -161,6 +162,20 @@ TEST_F(ShopTest, WithTheWholeBalanceAPurchaseLeavesZero)
     const std::unique_ptr<SettingsStore> onDisk = reopenStore();
     EXPECT_EQ(onDisk->getInt(keys::coinNum, -1), 0);
     EXPECT_TRUE(onDisk->getBool(unlockKey(10), false)) << "the skin is flushed with the debit";
+    EXPECT_EQ(onDisk->getInt(keys::selectedSkin, 0), 10) << "and so is the choice";
+}
+
+TEST_F(ShopTest, ChoosingAnOwnedSkinIsFlushedAtOnce)
+{
+    useCatalogue(catalogueOf(21));
+    store().setBool(unlockKey(4), true);
+    store().flush();
+    ShopLayer* shop = openShop();
+    ASSERT_NE(shop, nullptr);
+    tap(*shop->getCell(4));
+    EXPECT_EQ(reopenStore()->getInt(keys::selectedSkin, 0), 4);
+    tap(*shop->getCell(1));
+    EXPECT_EQ(reopenStore()->getInt(keys::selectedSkin, 0), 1);
 }
 
 TEST_F(ShopTest, OneCoinShortOpensTheCoinShopAndChangesNothing)
@@ -385,7 +400,123 @@ TEST_F(ShopTest, AVideoAnswerAfterTheShopClosedStillPays)
     stepFrames(2);
     host().answer("playVidcb", "1");
     EXPECT_EQ(store().getInt(keys::coinNum, -1), 20);
+    EXPECT_EQ(countGameLine("Successfully finish vid, coinNumber is now 20"), 1)
+        << "the stored balance, not the gone shop's";
+    EXPECT_EQ(m_menu->getCoinLabel()->getString(), "20");
+    EXPECT_EQ(countCommands("vidRequest", ""), 2) << "the next video is asked for";
 }
+
+/// A phone screen, in pixels.
+struct ScreenCase {
+    const char* name;
+    int width;
+    int height;
+};
+
+void PrintTo(const ScreenCase& screen, std::ostream* out)
+{
+    *out << screen.name;
+}
+
+/// The shops on screens from 9:16 to 9:21: the visible area is 2208 high
+/// and narrower than the 1242 of the design as the screen is taller.
+class TallScreenShopTest : public ShopTest, public ::testing::WithParamInterface<ScreenCase> {
+protected:
+    void SetUp() override
+    {
+        ShopTest::SetUp();
+        Director::instance().setView(HeadlessView::create(GetParam().width, GetParam().height));
+        m_visible = Director::instance().getVisibleSize();
+    }
+
+    static float midX(const Rect& box) { return (box.minX() + box.maxX()) / 2; }
+    static bool holds(const Rect& outer, const Rect& inner)
+    {
+        return outer.minX() <= inner.minX() && inner.maxX() <= outer.maxX() && outer.minY() <= inner.minY()
+            && inner.maxY() <= outer.maxY();
+    }
+
+    /// Where `node` is drawn, in design units.
+    static Rect onScreen(const Node& node) { return node.nodeToWorldTransform().boundsOf(node.getContentSize()); }
+
+    [[nodiscard]] bool isWhollyOnScreen(const Rect& box) const
+    {
+        return box.minX() >= 0 && box.maxX() <= m_visible.width && box.minY() >= 0 && box.maxY() <= m_visible.height;
+    }
+
+    /// The header as on the 1242 wide screen of 9:16: the close button as far
+    /// from the left edge, the title in the middle, the coin icon and label
+    /// as far from the right edge, all on the screen and clear of each other.
+    void expectHeaderAsOnNineBySixteen(const ShopDialog& shop) const
+    {
+        const menus::ShopHeader& header = shop.getHeader();
+        const Rect close = onScreen(*header.closeButton);
+        const Rect title = onScreen(*header.titleLabel);
+        const Rect icon = onScreen(*header.coinIcon);
+        const Rect coins = onScreen(*header.coinLabel);
+        for (const Rect& box : { close, title, icon, coins }) {
+            EXPECT_TRUE(isWhollyOnScreen(box)) << box.minX() << " to " << box.maxX() << " of " << m_visible.width;
+        }
+        EXPECT_NEAR(close.minX(), 54, 0.5);
+        EXPECT_NEAR(midX(title), m_visible.width / 2, 0.5);
+        EXPECT_NEAR(midX(icon), m_visible.width - (1242 - (621 + 400)), 0.5);
+        EXPECT_NEAR(midX(coins), m_visible.width - (1242 - (621 + 500)), 0.5);
+        EXPECT_LE(close.maxX() + 20, title.minX());
+        EXPECT_LE(title.maxX() + 20, icon.minX());
+        if (m_visible.width == 1242) {
+            EXPECT_FLOAT_EQ(header.titleLabel->getScale(), 1.2f) << "9:16 leaves the title its full size";
+        }
+    }
+
+    Size m_visible;
+};
+
+TEST_P(TallScreenShopTest, TheSkinShopsHeaderAndItsWholeGridShowAndTheRightColumnTakesTaps)
+{
+    useCatalogue(catalogueOf(21));
+    setCoins(1234);
+    ShopLayer* shop = openShop();
+    ASSERT_NE(shop, nullptr);
+    expectHeaderAsOnNineBySixteen(*shop);
+
+    const Rect window = onScreen(*shop->getGrid());
+    EXPECT_NEAR(midX(window), m_visible.width / 2, 0.5);
+    for (int n = 1; n <= 9; ++n) {
+        const Rect cell = onScreen(*shop->getCell(n));
+        EXPECT_TRUE(holds(window, cell) && isWhollyOnScreen(cell))
+            << "skin " << n << " at " << cell.minX() << " to " << cell.maxX();
+    }
+    for (int n : { 3, 6, 9 }) {
+        tap(*shop->getCell(n));
+        EXPECT_TRUE(store().getBool(unlockKey(n), false)) << "skin " << n << " bought";
+    }
+}
+
+TEST_P(TallScreenShopTest, TheCoinShopsHeaderAndItsWholeEntryShow)
+{
+    m_menu = runMenu();
+    ASSERT_NE(m_menu, nullptr);
+    setCoins(1234);
+    tap(*m_menu->getCoinButton());
+    CoinShop* shop = childOf<CoinShop>(*m_menu);
+    ASSERT_NE(shop, nullptr);
+    expectHeaderAsOnNineBySixteen(*shop);
+
+    const Button& entry = *shop->getFreeCoinsEntry();
+    EXPECT_TRUE(isWhollyOnScreen(onScreen(entry)));
+    // The watch button, at the entry's right end.
+    host().answer("vidRequestcb", "1");
+    const Vec2 watch
+        = entry.convertToWorldSpace(Vec2(entry.getContentSize().width - 60, entry.getContentSize().height / 2));
+    touch(TouchPhase::Began, watch);
+    touch(TouchPhase::Ended, watch);
+    EXPECT_EQ(countCommands("javaPlayVid", ""), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, TallScreenShopTest,
+    ::testing::Values(ScreenCase { "NineBySixteen", 1080, 1920 }, ScreenCase { "NineByNineteenAndAHalf", 1080, 2340 },
+        ScreenCase { "NineByTwentyOne", 1080, 2520 }),
+    [](const ::testing::TestParamInfo<ScreenCase>& param) { return std::string(param.param.name); });
 
 /// A catalogue text and the price texts the shop takes from it (empty: none).
 struct CatalogueCase {
@@ -482,6 +613,62 @@ TEST_F(ShopTest, WithoutACatalogueFileEveryCellButTheFirstIsEmpty)
     EXPECT_NE(childOf<CoinShop>(*shop), nullptr);
 }
 
+TEST_F(ShopTest, AnOwnedSkinShowsWithoutAPriceOnlyALockedOneNeedsIt)
+{
+    // Skin 2's price is a number, skin 3 has none, the catalogue ends at skin 4.
+    useCatalogue(R"([{"price":"10"},{"price":20},{"cost":"30"},{"price":"40"}])");
+    for (int n : { 2, 3, 10 }) {
+        store().setBool(unlockKey(n), true);
+    }
+    ShopLayer* shop = openShop();
+    ASSERT_NE(shop, nullptr);
+    for (int n : { 2, 3, 10 }) {
+        EXPECT_TRUE(isOwned(*shop->getCell(n))) << "skin " << n;
+    }
+    EXPECT_TRUE(isLocked(*shop->getCell(4), "40"));
+    for (int n : { 5, 11 }) {
+        EXPECT_EQ(shop->getCell(n)->getChildrenCount(), 0u) << "skin " << n << " is locked and has no price";
+    }
+    EXPECT_EQ(shop->getOwnedCount(), 3);
+    tap(*shop->getCell(3));
+    EXPECT_EQ(shop->getSelectedCell(), shop->getCell(3));
+    EXPECT_EQ(store().getInt(keys::selectedSkin, 0), 3);
+}
+
+TEST_F(ShopTest, ALockedSkinStoredAsChosenIsNotBoughtWhenTheShopOpens)
+{
+    useCatalogue(catalogueOf(21));
+    setCoins(30);
+    store().setInt(keys::selectedSkin, 3);
+    ShopLayer* shop = openShop();
+    ASSERT_NE(shop, nullptr);
+    EXPECT_FALSE(store().getBool(unlockKey(3), false));
+    EXPECT_EQ(store().getInt(keys::coinNum, -1), 30);
+    EXPECT_TRUE(isLocked(*shop->getCell(3), "30"));
+    EXPECT_EQ(shop->getSelectedCell(), shop->getCell(1));
+    EXPECT_EQ(store().getInt(keys::selectedSkin, 0), 1) << "the ball of the next game is an owned one";
+    EXPECT_EQ(childOf<CoinShop>(*shop), nullptr);
+
+    tap(*shop->getCell(2));
+    EXPECT_EQ(store().getInt(keys::coinNum, -1), 10);
+    stepFrames(25);
+    EXPECT_EQ(shop->getCoinLabel()->getString(), "10");
+}
+
+TEST_F(ShopTest, APurchaseNeverTakesTheBalanceBelowZero)
+{
+    useCatalogue(catalogueOf(21));
+    setCoins(30);
+    ShopLayer* shop = openShop();
+    ASSERT_NE(shop, nullptr);
+    // Lowered behind the shop's back, without a coin change.
+    setCoins(10);
+    tap(*shop->getCell(3));
+    EXPECT_EQ(store().getInt(keys::coinNum, -1), 10);
+    EXPECT_FALSE(store().getBool(unlockKey(3), false));
+    EXPECT_NE(childOf<CoinShop>(*shop), nullptr) << "what the balance does not cover opens the coin shop";
+}
+
 TEST_F(ShopTest, PricesAreReadAsTheCLibraryReadsNumbers)
 {
     useCatalogue("[{\"price\":\"0\"},{\"price\":\" 30 coins\"},{\"price\":\"abc\"},{\"price\":\"-5\"},"
@@ -513,8 +700,9 @@ int killTotal()
     return total;
 }
 
-/// The child's work: buy every skin, give them all back in one write group,
-/// and again, until it is killed. Tells the parent through `ready` once set up.
+/// The child's work: buy every skin in order, give them all back and choose
+/// skin 1 again in one write group, and again, until it is killed. Tells the
+/// parent through `ready` once set up.
 [[noreturn]] void purchaseUntilKilled(const std::filesystem::path& directory, int ready)
 {
     setLogSink([](std::string_view, std::string_view) {});
@@ -535,6 +723,7 @@ int killTotal()
         for (int n = 2; n <= killSkins; ++n) {
             store.setBool(unlockKey(n), false);
         }
+        store.setInt(keys::selectedSkin, 1);
         store.setInt(keys::coinNum, killTotal());
         store.flush();
         Director::instance().mainLoop(1.0f / 60);
@@ -542,14 +731,16 @@ int killTotal()
     _exit(0);
 }
 
-TEST_F(ShopTest, APurchaseKilledAtAnyMomentLeavesBothTheDebitAndTheSkinOrNeither)
+TEST_F(ShopTest, APurchaseKilledAtAnyMomentLeavesTheDebitTheSkinAndTheChoiceOrNoneOfThem)
 {
     useCatalogue(catalogueOf(killSkins));
     // The child must not share the fixture's database connection.
     SettingsStore::setCurrent(SettingsStore::openInMemory());
     TempDir runs;
-    std::random_device seed;
-    std::mt19937 random(seed());
+    // Fixed, so that a failing kill can be replayed.
+    constexpr std::uint32_t seed = 20240611;
+    std::printf("kill delays drawn with seed %u\n", seed);
+    std::mt19937 random(seed);
     std::uniform_int_distribution<int> delay(0, 30000);
     for (int run = 0; run < 25; ++run) {
         const std::filesystem::path directory = runs.path() / std::to_string(run);
@@ -580,6 +771,16 @@ TEST_F(ShopTest, APurchaseKilledAtAnyMomentLeavesBothTheDebitAndTheSkinOrNeither
         if (coins + spent != killTotal()) {
             ADD_FAILURE() << "run " << run << " killed after " << microseconds << " µs: " << coins << " coins left and "
                           << spent << " spent of " << killTotal();
+        }
+        // Skins are bought in order, each chosen as it is bought.
+        int lastBought = 1;
+        for (int n = 2; n <= killSkins && left->getBool(unlockKey(n), false); ++n) {
+            lastBought = n;
+        }
+        const int chosen = left->getInt(keys::selectedSkin, 1);
+        if (chosen != lastBought) {
+            ADD_FAILURE() << "run " << run << " killed after " << microseconds << " µs: skin " << chosen
+                          << " chosen, skin " << lastBought << " bought last";
         }
     }
 }

@@ -2,6 +2,7 @@
 #include "ServicesTest.h"
 
 #include <climits>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,7 +18,8 @@ protected:
         ServicesTest::SetUp();
         SDKManager::PlayVid([this](int watched) { m_got.push_back("video " + std::to_string(watched)); });
         SDKManager::FBAppInvite([this](bool invited) { m_got.push_back(invited ? "invite true" : "invite false"); });
-        SDKManager::preloadMiniGame([this](const std::string& shown) { m_got.push_back("preload " + shown); });
+        JavaBridge::getInstance().javaPreloadMiniGame(
+            [this](const std::string& shown) { m_got.push_back("preload " + shown); });
         SDKManager::showMiniGame(
             [this](bool closed) { m_got.push_back(closed ? "promotion true" : "promotion false"); }, 1);
         JavaBridge::getInstance().javaFBLogin([this](const std::string& token, const std::string& profile, bool ok) {
@@ -108,6 +110,21 @@ TEST_F(BridgeDispatchTest, VideoAndInvitationPayAtMostOncePerRequest)
     EXPECT_EQ(m_got.back(), "second video 0");
 }
 
+TEST_F(BridgeDispatchTest, ALoginActsOnItsFirstAnswerOnly)
+{
+    answer("fbLogincb", "1|first|{}");
+    answer("fbLogincb", "0");
+    answer("fbLogincb", "1|third|{}");
+    EXPECT_EQ(m_got, (std::vector<std::string> { "login first {} true" }));
+    EXPECT_EQ(m_log.countLine("bridge: fbLogincb without a login waiting, ignored"), 2);
+
+    JavaBridge::getInstance().javaFBLogin([this](const std::string& token, const std::string&, bool ok) {
+        m_got.push_back("next " + token + (ok ? " true" : " false"));
+    });
+    answer("fbLogincb", "0");
+    EXPECT_EQ(m_got.back(), "next  false");
+}
+
 TEST_F(BridgeDispatchTest, OverlappingVideoRequestsPayTheLatestOnce)
 {
     SDKManager::PlayVid([this](int watched) { m_got.push_back("latest " + std::to_string(watched)); });
@@ -167,13 +184,33 @@ TEST_F(ServicesTest, PictureAnswersAreMatchedByIndex)
     EXPECT_EQ(host().commands()[1].argument, std::to_string(first + 1) + "|bob");
     EXPECT_EQ(m_log.countGameLine("realPicCallbackIndex is " + std::to_string(first + 1)), 1);
 
+    EXPECT_EQ(JavaBridge::getInstance().waitingPictureCount(), 2u);
+
     // No HTTP client: the download fails, and only the matching request hears of it.
     JavaBridge::getInstance().SDKCallBack(
         "picRealcb", std::to_string(first + 1) + R"(|{"picture":{"data":{"url":"http://127.0.0.1:1/bob.png"}}})");
     EXPECT_EQ(m_log.countGameLine("picRealcb return " + std::to_string(first + 1)), 1);
+    EXPECT_EQ(JavaBridge::getInstance().waitingPictureCount(), 1u) << "an answered request keeps no slot";
     ASSERT_TRUE(pumpUntil([&got] { return !got.empty(); }));
     pumpFrames(3);
     EXPECT_EQ(got, (std::vector<std::string> { "bob null" }));
+}
+
+TEST_F(ServicesTest, APictureRequestActsOnItsFirstAnswerOnly)
+{
+    int calls = 0;
+    const int index = JavaBridge::getInstance().nextPictureIndex();
+    SDKManager::FBRealPic("dan", [&calls](Sprite*) { ++calls; });
+    const std::string answer = std::to_string(index) + R"(|{"picture":{"data":{"url":"http://127.0.0.1:1/d.png"}}})";
+    for (int repeat = 0; repeat < 3; ++repeat) {
+        JavaBridge::getInstance().SDKCallBack("picRealcb", answer);
+    }
+    ASSERT_TRUE(pumpUntil([&calls] { return calls > 0; }));
+    pumpFrames(3);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(m_log.count("GetPicFromNetWork not sent"), 1) << "downloaded more than once";
+    EXPECT_EQ(
+        m_log.countLine("bridge: picRealcb for " + std::to_string(index) + " without a request waiting, ignored"), 2);
 }
 
 struct PictureAnswerCase {
@@ -187,10 +224,12 @@ TEST_P(PictureWithoutAddressTest, NeitherDownloadsNorCallsBack)
     bool called = false;
     const int index = JavaBridge::getInstance().nextPictureIndex();
     SDKManager::FBRealPic("carol", [&called](Sprite*) { called = true; });
+    const std::size_t waiting = JavaBridge::getInstance().waitingPictureCount();
     JavaBridge::getInstance().SDKCallBack("picRealcb", std::to_string(index) + "|" + GetParam().json);
     pumpFrames(3);
     EXPECT_FALSE(called);
     EXPECT_EQ(m_log.count("GetPicFromNetWork"), 0);
+    EXPECT_EQ(JavaBridge::getInstance().waitingPictureCount(), waiting - 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, PictureWithoutAddressTest,
@@ -198,6 +237,36 @@ INSTANTIATE_TEST_SUITE_P(Answers, PictureWithoutAddressTest,
         PictureAnswerCase { R"({"picture":{"data":{"url":42}}})" }, PictureAnswerCase { R"({"picture":{"data":"x"}})" },
         PictureAnswerCase { R"({"picture":{}})" }, PictureAnswerCase { "[1,2]" }, PictureAnswerCase { "{broken" },
         PictureAnswerCase { "" }));
+
+/// The host stand-in of a process that ends in a death test.
+DesktopHost& exitingHost()
+{
+    static DesktopHost host(RuntimeConfig::HostMode::Scripted);
+    return host;
+}
+
+/// Runs at exit: delivers an answer, and ends the process with 1 if it reached the bridge.
+void answerAtExit()
+{
+    exitingHost().answer("vidRequestcb", "1");
+    std::_Exit(SDKManager::isHaveVideo ? 1 : 0);
+}
+
+TEST(BridgeLifetimeDeathTest, AnAnswerDuringExitReachesNoDestroyedBridge)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            // The host and the holder of the common callback are made before the
+            // handler is registered and the bridge after it, so at exit the bridge
+            // goes first, then the handler runs, then the holder goes.
+            exitingHost().answer("none", "");
+            std::atexit(answerAtExit);
+            static_cast<void>(JavaBridge::getInstance());
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
 
 struct SplitCase {
     const char* text;

@@ -112,7 +112,8 @@ TEST_F(ServicesTest, CooperativeAnswersFollowTheConfiguration)
     SDKManager::VidRequest();
     SDKManager::PlayVid([&got](int value) { got.push_back("video " + std::to_string(value)); });
     SDKManager::FBAppInvite([&got](bool value) { got.push_back(value ? "invite true" : "invite false"); });
-    SDKManager::preloadMiniGame([&got](const std::string& shown) { got.push_back("preload " + shown); });
+    JavaBridge::getInstance().javaPreloadMiniGame(
+        [&got](const std::string& shown) { got.push_back("preload " + shown); });
     JavaBridge::getInstance().javaFBLogin([&got](const std::string& token, const std::string&, bool ok) {
         got.push_back("login " + token + (ok ? " true" : " false"));
     });
@@ -158,7 +159,7 @@ TEST_F(ServicesTest, ScriptedHostAnswersNothingByItself)
     EXPECT_EQ(m_log.count("host: javaPlayVid"), 1);
 }
 
-TEST_F(ServicesTest, ScriptAnswerArgumentsJoinIntoThePayload)
+TEST_F(ServicesTest, ScriptAnswersReachTheGameWithTheirPayload)
 {
     std::vector<std::string> got;
     SDKManager::PlayVid([&got](int value) { got.push_back("video " + std::to_string(value)); });
@@ -167,8 +168,8 @@ TEST_F(ServicesTest, ScriptAnswerArgumentsJoinIntoThePayload)
         data.setFBData(profile);
         got.push_back("login " + data.getName() + (ok ? " true" : " false"));
     });
-    host().deliverAnswer("playVidcb", { "1" });
-    host().deliverAnswer("fbLogincb", { R"(1|t|{"name":"Ann)", R"(Lee"})" });
+    host().deliverAnswer("playVidcb", "1");
+    host().deliverAnswer("fbLogincb", R"(1|t|{"name":"Ann Lee"})");
     EXPECT_EQ(got, (std::vector<std::string> { "video 1", "login Ann Lee true" }));
     EXPECT_EQ(m_log.count("host: answer playVidcb 1"), 1);
     EXPECT_EQ(m_log.count("host: answer fbLogincb"), 1);

@@ -35,8 +35,11 @@ TEST_P(FacadeCommandTest, SendsOneCommandWithItsArgument)
 INSTANTIATE_TEST_SUITE_P(Operations, FacadeCommandTest,
     ::testing::Values(CommandCase { "VidRequest", [] { SDKManager::VidRequest(); }, "vidRequest", "" },
         CommandCase { "PlayVid", [] { SDKManager::PlayVid({}); }, "javaPlayVid", "" },
-        CommandCase { "FBShare", [] { SDKManager::FBShare("Title", "a|b", "http://x/p.png"); }, "fbShare",
-            "Title|a|b|http://x/p.png" },
+        CommandCase { "FBShare", [] { SDKManager::FBShare("Title", "Text", "http://x/p.png"); }, "fbShare",
+            "Title|Text|http://x/p.png" },
+        // A "|" inside the title or the text would shift the pieces the host cuts the argument into.
+        CommandCase { "FBShareWithBars", [] { SDKManager::FBShare("T|i", "a||b", "http://x/p.png"); }, "fbShare",
+            "T¦i|a¦¦b|http://x/p.png" },
         CommandCase { "FBLogin", [] { SDKManager::FBLogin({}); }, "FacebookLogin", "" },
         CommandCase { "FBAppInvite", [] { SDKManager::FBAppInvite({}); }, "fbInviteFriends", "" },
         CommandCase { "FBFunPage", [] { SDKManager::FBFunPage(); }, "reviewUs", "" },
@@ -74,6 +77,34 @@ TEST_F(ServicesTest, PromotionAndPreloadLogThatTheyWereCalled)
     EXPECT_EQ(m_log.countGameLine("javaPreloadMiniGame is called 1"), 1);
     EXPECT_EQ(m_log.countGameLine("javaMiniGame is called 1"), 1);
 }
+
+struct IconAddressCase {
+    const char* contentServer;
+    const char* answer;
+    /// What the caller's callback gets.
+    const char* text;
+};
+
+class PromotionIconAddressTest : public ServicesTest, public ::testing::WithParamInterface<IconAddressCase> { };
+
+TEST_P(PromotionIconAddressTest, IsTheIconOnTheContentServerWhenTheHostHasAPromotion)
+{
+    RuntimeConfig config = RuntimeConfig::current();
+    config.contentServer = GetParam().contentServer;
+    RuntimeConfig::set(std::move(config));
+    std::vector<std::string> got;
+    SDKManager::preloadMiniGame([&got](const std::string& text) { got.push_back(text); });
+    JavaBridge::getInstance().SDKCallBack("showMiniIconCallback", GetParam().answer);
+    EXPECT_EQ(got, std::vector<std::string> { GetParam().text });
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, PromotionIconAddressTest,
+    ::testing::Values(IconAddressCase { "https://content.example", "1",
+                          "https://content.example/vantu/YarrowbitFB/img/sistergame.png" },
+        IconAddressCase { "http://127.0.0.1:8080/", "1", "http://127.0.0.1:8080/vantu/YarrowbitFB/img/sistergame.png" },
+        IconAddressCase { "https://content.example", "0", "" }, IconAddressCase { "https://content.example", "", "" },
+        // Without a content server there is no icon to fetch.
+        IconAddressCase { "", "1", "" }));
 
 struct LabelCase {
     int id;

@@ -160,6 +160,35 @@ TEST_F(RankingClientTest, LoginWithoutTheCookieNameKeepsTheOldSessionAndGoesOn)
     EXPECT_EQ(m_server.seenAt(bestPath)[0].cookies, std::vector<std::string> { "quorrel:session=old" });
 }
 
+struct CookieSizeCase {
+    /// The length of "quorrel:session=VALUE".
+    std::size_t length;
+    bool accepted;
+};
+
+class SessionCookieSizeTest : public RankingClientTest, public ::testing::WithParamInterface<CookieSizeCase> { };
+
+TEST_P(SessionCookieSizeTest, ACookieOverFourKibibytesIsAFailedLogin)
+{
+    storeSession("quorrel:session=old");
+    const std::string name = "quorrel:session=";
+    const std::string cookie = name + std::string(GetParam().length - name.size(), 'v');
+    m_server.reply(loginPath, loginReply(cookie + "; Path=/"));
+    m_server.reply(bestPath, bodyReply(R"({"code":"00","score":1})"));
+    Result<bool> result;
+    logIn(result, "tok");
+    waitFor(result);
+    EXPECT_EQ(result.value, GetParam().accepted);
+    EXPECT_EQ(SDKManager::isFBLogin, GetParam().accepted);
+    EXPECT_EQ(SettingsStore::current().getText("Session", ""), GetParam().accepted ? cookie : "quorrel:session=old");
+    EXPECT_EQ(m_server.seenAt(bestPath).size(), GetParam().accepted ? 1u : 0u);
+    EXPECT_EQ(m_log.countLine("services: the login's session cookie is over 4096 bytes, login refused"),
+        GetParam().accepted ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, SessionCookieSizeTest,
+    ::testing::Values(CookieSizeCase { 4096, true }, CookieSizeCase { 4097, false }, CookieSizeCase { 60'000, false }));
+
 TEST_F(RankingClientTest, FailedLoginRequestKeepsTheNewProfileButNotTheLogin)
 {
     m_server.reply(loginPath, bodyReply("down", 500));
@@ -323,6 +352,12 @@ std::vector<Operation> operations()
     const auto asText
         = [](std::function<void(std::string)> done) { return [done](bool ok) { done(ok ? "true" : "false"); }; };
     return {
+        { "FBLogin", loginPath,
+            [asText](auto done) {
+                SDKManager::FBLogin(asText(done));
+                JavaBridge::getInstance().SDKCallBack("fbLogincb", std::string("1|tok|") + profileJson);
+            },
+            "false" },
         { "FBReportScore", reportPath, [asText](auto done) { SDKManager::FBReportScore(3, asText(done)); }, "false" },
         { "FBBestScore", bestPath, [asText](auto done) { SDKManager::FBBestScore(asText(done)); }, "false" },
         { "FBGlobalRank", globalPath, [](auto done) { SDKManager::FBGlobalRank(done); }, "" },
@@ -367,9 +402,133 @@ std::string failureCaseName(const ::testing::TestParamInfo<std::tuple<Failure, i
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, FailedRequestTest,
-    ::testing::Combine(
-        ::testing::Values(Failure::Refused, Failure::ServerError, Failure::Slow), ::testing::Range(0, 5)),
+    ::testing::Combine(::testing::Values(Failure::Refused, Failure::ServerError, Failure::Slow),
+        ::testing::Range(0, static_cast<int>(operations().size()))),
     failureCaseName);
+
+RankingServer::Reply redirectTo(const std::string& address, int status)
+{
+    RankingServer::Reply reply;
+    reply.status = status;
+    reply.headers.emplace_back("Location", address);
+    return reply;
+}
+
+/// Every request that carries the token or the session (all operations but
+/// the last, the picture download), sent elsewhere by the ranking server.
+class RedirectedAwayTest : public RankingClientTest, public ::testing::WithParamInterface<std::tuple<int, int>> { };
+
+TEST_P(RedirectedAwayTest, NeitherTheTokenNorTheSessionLeavesTheServer)
+{
+    const auto [index, status] = GetParam();
+    const Operation operation = operations()[static_cast<std::size_t>(index)];
+    RankingServer elsewhere;
+    RankingServer::Reply welcome = loginReply("quorrel:session=elsewhere; Path=/");
+    welcome.body = R"({"code":"00","score":9,"data":[]})";
+    elsewhere.reply(operation.path, welcome);
+    elsewhere.reply(bestPath, welcome);
+    m_server.reply(operation.path, redirectTo(elsewhere.base() + operation.path, status));
+    storeSession("quorrel:session=mine");
+    Result<std::string> result;
+    operation.start(result.callback());
+    waitFor(result);
+    EXPECT_EQ(result.value, operation.failed);
+    EXPECT_TRUE(elsewhere.seen().empty()) << "followed to another origin";
+    EXPECT_EQ(SettingsStore::current().getText("Session", ""), "quorrel:session=mine");
+    EXPECT_FALSE(SDKManager::isFBLogin);
+    EXPECT_EQ(SettingsStore::current().getInt("top_point", 0), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, RedirectedAwayTest,
+    ::testing::Combine(::testing::Range(0, static_cast<int>(operations().size()) - 1), ::testing::Values(302, 307)),
+    [](const ::testing::TestParamInfo<std::tuple<int, int>>& row) {
+        return std::string(operations()[static_cast<std::size_t>(std::get<0>(row.param))].name) + "_"
+            + std::to_string(std::get<1>(row.param));
+    });
+
+TEST_F(RankingClientTest, LoginBodyIsNotSentAgainEvenToItsOwnServer)
+{
+    m_server.reply(loginPath, redirectTo(m_server.base() + "/moved", 307));
+    m_server.reply("/moved", loginReply("quorrel:session=moved; Path=/"));
+    Result<bool> result;
+    logIn(result, "tok");
+    waitFor(result);
+    EXPECT_FALSE(result.value);
+    EXPECT_TRUE(m_server.seenAt("/moved").empty());
+    EXPECT_EQ(m_log.countGameLine("POST FAIL"), 1);
+}
+
+TEST_F(RankingClientTest, SessionRequestsFollowRedirectsWithinTheirServer)
+{
+    storeSession("quorrel:session=s");
+    m_server.reply(bestPath, redirectTo(m_server.base() + "/best-moved", 302));
+    m_server.reply("/best-moved", bodyReply(R"({"code":"00","score":40})"));
+    Result<bool> result;
+    SDKManager::FBBestScore(result.callback());
+    waitFor(result);
+    EXPECT_TRUE(result.value);
+    EXPECT_EQ(SettingsStore::current().getInt("top_point", 0), 40);
+    ASSERT_EQ(m_server.seenAt("/best-moved").size(), 1u);
+    EXPECT_EQ(m_server.seenAt("/best-moved")[0].cookies, std::vector<std::string> { "quorrel:session=s" });
+}
+
+TEST_F(RankingClientTest, PictureDownloadsFollowRedirectsToAnyServer)
+{
+    RankingServer pictures;
+    pictures.reply("/pic.png", bodyReply(pngBytes(2, 2)));
+    m_server.reply("/moved.png", redirectTo(pictures.base() + "/pic.png", 302));
+    Result<Sprite*> result;
+    SDKManager::GetPicFromNetWork(m_server.base() + "/moved.png", result.callback());
+    waitFor(result);
+    EXPECT_NE(result.value, nullptr);
+}
+
+struct EmptyCallbackCase {
+    const char* name;
+    std::function<void()> start;
+    /// The path of the operation's last request.
+    std::string path;
+};
+
+class EmptyCallbackTest : public RankingClientTest, public ::testing::WithParamInterface<EmptyCallbackCase> { };
+
+TEST_P(EmptyCallbackTest, IsAcceptedAndTheAnswerStillHandled)
+{
+    const std::string list = R"({"code":"00","data":[]})";
+    m_server.reply(loginPath, loginReply("quorrel:session=e; Path=/"));
+    m_server.reply(bestPath, bodyReply(R"({"code":"00","score":8})"));
+    m_server.reply(reportPath, bodyReply("ok"));
+    m_server.reply(globalPath, bodyReply(list));
+    m_server.reply(friendPath, bodyReply(list));
+    GetParam().start();
+    ASSERT_TRUE(pumpUntil(
+        [this] { return HttpClient::instance()->pendingCount() == 0 && !m_server.seenAt(GetParam().path).empty(); }));
+    pumpFrames(3);
+    EXPECT_EQ(m_server.seenAt(GetParam().path).size(), 1u);
+    const bool bestScoreRead = GetParam().path == bestPath;
+    EXPECT_EQ(SettingsStore::current().getInt("top_point", 0), bestScoreRead ? 8 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, EmptyCallbackTest,
+    ::testing::Values(EmptyCallbackCase { "FBLogin",
+                          [] {
+                              SDKManager::FBLogin({});
+                              JavaBridge::getInstance().SDKCallBack("fbLogincb", std::string("1|tok|") + profileJson);
+                          },
+                          bestPath },
+        EmptyCallbackCase { "FBReportScore", [] { SDKManager::FBReportScore(5, {}); }, reportPath },
+        EmptyCallbackCase { "FBBestScore", [] { SDKManager::FBBestScore({}); }, bestPath },
+        EmptyCallbackCase { "FBGlobalRank", [] { SDKManager::FBGlobalRank({}); }, globalPath },
+        EmptyCallbackCase { "FBFriendsRank", [] { SDKManager::FBFriendsRank({}); }, friendPath }),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(RankingClientTest, RefusedHostLoginWithAnEmptyCallbackSendsNothing)
+{
+    SDKManager::FBLogin({});
+    host().answer("fbLogincb", "0");
+    pumpFrames(3);
+    EXPECT_TRUE(m_server.seen().empty());
+}
 
 TEST_F(RankingClientTest, SlowLoginFailsOnce)
 {
@@ -473,11 +632,27 @@ TEST_F(RankingClientTest, PictureAnswerDownloadsForTheRequestOfItsIndexOnly)
     ASSERT_TRUE(pumpUntil([&got] { return !got.empty(); }));
     pumpFrames(5);
     EXPECT_EQ(got, std::vector<std::string> { "bob sprite" });
-    // The entry stays: a second answer for the same index calls it again.
+    // The request is answered: a second answer for its index downloads nothing.
     JavaBridge::getInstance().SDKCallBack("picRealcb",
         std::to_string(first + 1) + R"(|{"picture":{"data":{"url":")" + m_server.base() + R"(/bob.png"}}})");
-    ASSERT_TRUE(pumpUntil([&got] { return got.size() == 2; }));
-    EXPECT_EQ(got.back(), "bob sprite");
+    ASSERT_TRUE(pumpUntil([] { return HttpClient::instance()->pendingCount() == 0; }));
+    pumpFrames(3);
+    EXPECT_EQ(got.size(), 1u);
+    EXPECT_EQ(m_server.seenAt("/bob.png").size(), 1u);
+}
+
+TEST_F(RankingClientTest, RepeatedHostLoginAnswersPostOnce)
+{
+    m_server.reply(loginPath, loginReply("quorrel:session=once; Path=/"));
+    m_server.reply(bestPath, bodyReply(R"({"code":"00","score":1})"));
+    Result<bool> result;
+    logIn(result, "tok");
+    host().answer("fbLogincb", "0");
+    host().answer("fbLogincb", std::string("1|tok2|") + profileJson);
+    waitFor(result);
+    EXPECT_TRUE(result.value);
+    EXPECT_EQ(m_server.seenAt(loginPath).size(), 1u);
+    EXPECT_EQ(SDKManager::MyFBData->getToken(), "tok");
 }
 
 struct AttributionCase {

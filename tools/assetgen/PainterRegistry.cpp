@@ -10,6 +10,7 @@ PainterRegistry::PainterRegistry()
     registerEmblemPainters(*this);
     registerBallPainters(*this);
     registerContentPainters(*this);
+    registerAppIconPainters(*this);
 }
 
 const Painter* PainterRegistry::find(std::string_view name) const

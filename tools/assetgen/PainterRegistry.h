@@ -33,5 +33,6 @@ void registerPanelPainters(PainterRegistry& registry);
 void registerEmblemPainters(PainterRegistry& registry);
 void registerBallPainters(PainterRegistry& registry);
 void registerContentPainters(PainterRegistry& registry);
+void registerAppIconPainters(PainterRegistry& registry);
 
 } // namespace yb::assetgen

@@ -162,6 +162,28 @@ TEST_F(ActionTest, RotateToTakesTheShorterWayRound)
     EXPECT_FLOAT_EQ(m_node->getRotation(), 0);
 }
 
+TEST_F(ActionTest, AnExactHalfTurnGoesClockwise)
+{
+    struct HalfTurn {
+        float from;
+        float to;
+        float halfway;
+    };
+    // Positive degrees are clockwise: a half turn, which is as short either
+    // way, is taken the positive way, wherever it starts.
+    const HalfTurn turns[]
+        = { { 0, 180, 90 }, { 180, 360, 270 }, { 180, 0, 270 }, { 90, -90, 180 }, { 360, 180, 450 } };
+    for (const HalfTurn& turn : turns) {
+        m_node->stopAllActions();
+        m_node->setRotation(turn.from);
+        m_node->runAction(rotateTo(1, turn.to));
+        Director::instance().mainLoop(0.5f);
+        EXPECT_FLOAT_EQ(m_node->getRotation(), turn.halfway) << turn.from << " to " << turn.to;
+        Director::instance().mainLoop(0.5f);
+        EXPECT_FLOAT_EQ(m_node->getRotation(), turn.to) << turn.from << " to " << turn.to;
+    }
+}
+
 TEST_F(ActionTest, BezierFollowsTheStandardCubicFromTheStartPosition)
 {
     m_node->setPosition(10, 10);

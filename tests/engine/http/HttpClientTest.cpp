@@ -236,6 +236,92 @@ INSTANTIATE_TEST_SUITE_P(Hops, HttpRedirectTest,
     ::testing::Values(RedirectCase { 0, 200 }, RedirectCase { 3, 200 },
         RedirectCase { 4, static_cast<long>(HttpFailure::TooManyRedirects) }));
 
+enum class Target { SameOrigin, OtherPort, OtherHost };
+
+struct OriginCase {
+    const char* name;
+    Target target;
+    int status;
+    HttpRedirects redirects;
+    bool followed;
+};
+
+class HttpRedirectOriginTest : public HttpClientTest, public ::testing::WithParamInterface<OriginCase> {
+protected:
+    // The client's open connections would keep the other server waiting as it stops.
+    void TearDown() override { m_client.reset(); }
+
+    /// The /ok of the server (or of the other one) that `target` names.
+    [[nodiscard]] std::string okAt(Target target) const
+    {
+        switch (target) {
+        case Target::SameOrigin:
+            return m_server.url("/ok");
+        case Target::OtherPort:
+            return m_other.url("/ok");
+        case Target::OtherHost: {
+            std::string url = m_server.url("/ok");
+            return url.replace(url.find("127.0.0.1"), 9, "localhost");
+        }
+        }
+        return {};
+    }
+
+    LoopbackServer m_other;
+};
+
+TEST_P(HttpRedirectOriginTest, LeavesTheRequestsOriginOnlyWhenAllowed)
+{
+    const OriginCase& redirect = GetParam();
+    HttpRequest request
+        = get(m_server.url("/redirect-to?status=" + std::to_string(redirect.status) + "&url=" + okAt(redirect.target)));
+    request.redirects = redirect.redirects;
+    const HttpResponse response = fetch(request);
+    if (redirect.followed) {
+        EXPECT_EQ(response.status, 200);
+        EXPECT_EQ(response.body, "hello");
+    } else {
+        EXPECT_EQ(response.failure(), HttpFailure::RedirectRefused);
+        EXPECT_TRUE(response.body.empty());
+        EXPECT_TRUE(response.headerBlock.empty());
+        EXPECT_EQ(m_server.requestCount(), 1) << "went on to the other host name";
+    }
+    EXPECT_EQ(m_other.requestCount(), redirect.followed && redirect.target == Target::OtherPort ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, HttpRedirectOriginTest,
+    ::testing::Values(OriginCase { "SameOrigin307", Target::SameOrigin, 307, HttpRedirects::SameOrigin, true },
+        OriginCase { "SameOrigin303", Target::SameOrigin, 303, HttpRedirects::SameOrigin, true },
+        OriginCase { "OtherPort302", Target::OtherPort, 302, HttpRedirects::SameOrigin, false },
+        OriginCase { "OtherPort308", Target::OtherPort, 308, HttpRedirects::SameOrigin, false },
+        OriginCase { "OtherHost301", Target::OtherHost, 301, HttpRedirects::SameOrigin, false },
+        OriginCase { "OtherPortAllowed307", Target::OtherPort, 307, HttpRedirects::AnyOrigin, true }),
+    [](const ::testing::TestParamInfo<OriginCase>& param) { return param.param.name; });
+
+TEST_F(HttpClientTest, PostIsNeverRedirectedSoItsBodyGoesNowhereElse)
+{
+    for (const HttpRedirects redirects : { HttpRedirects::SameOrigin, HttpRedirects::AnyOrigin }) {
+        HttpRequest request;
+        request.method = HttpMethod::Post;
+        request.url = m_server.url("/post-redirect");
+        request.body = "token=secret";
+        request.redirects = redirects;
+        const HttpResponse response = fetch(request);
+        EXPECT_EQ(response.failure(), HttpFailure::RedirectRefused);
+        EXPECT_TRUE(m_server.lastPost().body.empty()) << "the body was sent on";
+    }
+}
+
+TEST_F(HttpClientTest, PendingCountFollowsTheAnswers)
+{
+    EXPECT_EQ(m_client->pendingCount(), 0u);
+    Delivery delivery;
+    m_client->send(get(m_server.url("/ok")), recordInto(delivery));
+    EXPECT_EQ(m_client->pendingCount(), 1u);
+    ASSERT_TRUE(m_queue.pumpUntil([&] { return delivery.calls > 0; }));
+    EXPECT_EQ(m_client->pendingCount(), 0u);
+}
+
 struct RefusedCase {
     const char* name;
     const char* url; // "LOOPBACK" stands for the test server's /ok

@@ -135,6 +135,12 @@ void LoopbackServer::addRoutes()
             response.set_redirect("/redirect/" + std::to_string(left - 1));
         }
     });
+    // Points at any address: /redirect-to?status=307&url=ADDRESS.
+    m_server->Get("/redirect-to", [](const httplib::Request& request, httplib::Response& response) {
+        response.set_redirect(request.get_param_value("url"), std::stoi(request.get_param_value("status")));
+    });
+    m_server->Post("/post-redirect",
+        [](const httplib::Request&, httplib::Response& response) { response.set_redirect("/echo", 307); });
     m_server->Get("/to-file",
         [](const httplib::Request&, httplib::Response& response) { response.set_redirect("file:///etc/hostname"); });
     m_server->Get("/gate", [this](const httplib::Request&, httplib::Response& response) { waitAtGate(response); });

@@ -27,6 +27,7 @@ public:
     static constexpr int gateWidth = 6;
 
     /// What the last POST to /echo carried; its answer is the body's length.
+    /// A POST to /post-redirect is sent on to /echo with a 307.
     struct Seen {
         std::string body;
         std::string token;

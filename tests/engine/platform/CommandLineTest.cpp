@@ -12,7 +12,7 @@ TEST(CommandLine, ReadsEveryRunOption)
     const CommandLine line = CommandLine::parse(
         { "--headless", "--script", "demo.script", "--frames=120", "--size", "1080x2340", "--seed", "42", "--data-dir",
             "data", "--log", "run.log", "--host", "scripted", "--ranking-server", "https://rank.test/api",
-            "--attribution-server=http://attr.test", "--content-server", "https://cdn.test", "--demo" });
+            "--attribution-server=http://attr.test", "--content-server", "https://cdn.test", "--demo", "--no-focus" });
     ASSERT_EQ(line.action, CommandLine::Action::Run) << line.error;
     const RunnerOptions& o = line.options;
     EXPECT_TRUE(o.headless);
@@ -27,6 +27,7 @@ TEST(CommandLine, ReadsEveryRunOption)
     EXPECT_EQ(o.attributionServer, "http://attr.test");
     EXPECT_EQ(o.contentServer, "https://cdn.test");
     EXPECT_TRUE(o.demo);
+    EXPECT_FALSE(o.focus);
 }
 
 TEST(CommandLine, DefaultsAreAWindowedRunWithNothingOverridden)
@@ -38,6 +39,7 @@ TEST(CommandLine, DefaultsAreAWindowedRunWithNothingOverridden)
     EXPECT_FALSE(line.options.size);
     EXPECT_FALSE(line.options.seed);
     EXPECT_EQ(line.options.hostMode, RuntimeConfig::HostMode::Cooperative);
+    EXPECT_TRUE(line.options.focus);
     EXPECT_TRUE(line.options.rankingServer.empty());
 }
 

@@ -18,7 +18,7 @@ namespace {
 /// These scripts carry no host answers; any that arrives is a test failure.
 class NoAnswers final : public ScriptAnswerSink {
 public:
-    void deliverAnswer(const std::string& callback, const std::vector<std::string>&) override
+    void deliverAnswer(const std::string& callback, const std::string&) override
     {
         ADD_FAILURE() << "unexpected host answer " << callback;
     }

@@ -17,15 +17,14 @@ public:
         record() << names[static_cast<int>(phase)] << ' ' << location.x << ' ' << location.y;
     }
     void keyStroke(KeyCode key) override { record() << "key " << static_cast<int>(key); }
+    void padStroke(PadButton button) override { record() << "pad " << static_cast<int>(button); }
+    void padStick(Vec2 position) override { record() << "pad axis " << position.x << ' ' << position.y; }
+    void padUnplugged() override { record() << "pad unplug"; }
     void enterBackground() override { record() << "background"; }
     void enterForeground() override { record() << "foreground"; }
-    void answer(const std::string& name, const std::vector<std::string>& args) override
+    void answer(const std::string& name, const std::string& payload) override
     {
-        std::ostringstream& line = record();
-        line << "answer " << name;
-        for (const std::string& arg : args) {
-            line << ' ' << arg;
-        }
+        record() << "answer " << name << " [" << payload << "]";
     }
     void screenshot(const std::string& file) override { record() << "shot " << file; }
 

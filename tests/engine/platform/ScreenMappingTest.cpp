@@ -37,7 +37,34 @@ INSTANTIATE_TEST_SUITE_P(Screens, PixelToDesign,
         MappingCase { { 1080, 2340 }, { 0, 2340 }, { 0, 0 } },
         MappingCase { { 1080, 2340 }, { 1080, 0 }, { 1019.0769f, 2208 } },
         MappingCase { { 1080, 2340 }, { 540, 1170 }, { 509.5385f, 1104 } },
-        MappingCase { { 540, 960 }, { 270, 0 }, { 621, 2208 } }));
+        MappingCase { { 540, 960 }, { 270, 0 }, { 621, 2208 } },
+        // Letterboxed: 900 x 3000 is taller than 9:21 and shows a 900 x 2100
+        // middle, 1800 x 1200 is wider than 3:4 and shows a 900 x 1200 middle.
+        MappingCase { { 900, 3000 }, { 0, 2550 }, { 0, 0 } },
+        MappingCase { { 900, 3000 }, { 900, 450 }, { 946.2857f, 2208 } },
+        MappingCase { { 1800, 1200 }, { 450, 1200 }, { 0, 0 } },
+        MappingCase { { 1800, 1200 }, { 1350, 0 }, { 1656, 2208 } }));
+
+TEST(ScreenMapping, FramesBeyondTheTallestAndTheWidestAspectAreLetterboxed)
+{
+    struct Case {
+        Size frame;
+        Rect viewport;
+        Size visible;
+    };
+    const Case cases[] = {
+        { { 1080, 1920 }, { 0, 0, 1080, 1920 }, { 1242, 2208 } },
+        { { 900, 2100 }, { 0, 0, 900, 2100 }, { 947, 2208 } },
+        { { 900, 3000 }, { 0, 450, 900, 2100 }, { 947, 2208 } },
+        { { 900, 1200 }, { 0, 0, 900, 1200 }, { 1656, 2208 } },
+        { { 1920, 1080 }, { 555, 0, 810, 1080 }, { 1656, 2208 } },
+    };
+    for (const Case& c : cases) {
+        const ViewFit fit = ViewFit::fixedHeight(c.frame, design);
+        EXPECT_EQ(fit.viewport, c.viewport) << c.frame.width << "x" << c.frame.height;
+        EXPECT_EQ(fit.visibleSize, c.visible) << c.frame.width << "x" << c.frame.height;
+    }
+}
 
 TEST(ScreenMapping, FitsTheVisibleWidthOfBothScreens)
 {

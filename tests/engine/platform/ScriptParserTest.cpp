@@ -18,7 +18,7 @@ struct ValidCase {
     Vec2 point;
     KeyCode key = KeyCode::Unknown;
     std::string name = {};
-    std::vector<std::string> args = {};
+    std::string payload = {};
 };
 
 class ValidLine : public ::testing::TestWithParam<ValidCase> { };
@@ -35,7 +35,7 @@ TEST_P(ValidLine, ReadsAsOneCommand)
     EXPECT_EQ(command.point, c.point);
     EXPECT_EQ(command.key, c.key);
     EXPECT_EQ(command.name, c.name);
-    EXPECT_EQ(command.args, c.args);
+    EXPECT_EQ(command.payload, c.payload);
     EXPECT_EQ(command.line, 1);
 }
 
@@ -49,10 +49,27 @@ INSTANTIATE_TEST_SUITE_P(Commands, ValidLine,
         ValidCase { "at 70 background", 70, Kind::Background, {} },
         ValidCase { "at 80 foreground", 80, Kind::Foreground, {} },
         ValidCase { "at 90 answer vidRequestcb 1   # a host answer", 90, Kind::Answer, {}, KeyCode::Unknown,
-            "vidRequestcb", { "1" } },
-        ValidCase { "at 91 answer loginCb", 91, Kind::Answer, {}, KeyCode::Unknown, "loginCb", {} },
-        ValidCase { R"(at 92 answer nameCb "Ann # Lee" "say \"hi\"" a\b)", 92, Kind::Answer, {}, KeyCode::Unknown,
-            "nameCb", { "Ann # Lee", R"(say "hi")", R"(a\b)" } },
+            "vidRequestcb", "1" },
+        ValidCase { "at 91 answer loginCb", 91, Kind::Answer, {}, KeyCode::Unknown, "loginCb", "" },
+        // An answer's payload is the rest of the line as written, quotes and all.
+        ValidCase { R"(at 20 answer fbLogincb 1|tok|{"id":"u-1","name":"Cy"})", 20, Kind::Answer, {}, KeyCode::Unknown,
+            "fbLogincb", R"(1|tok|{"id":"u-1","name":"Cy"})" },
+        // "#" starts a comment only after a blank.
+        ValidCase {
+            "at 21 answer cb {\"n\":\"a#b\"}\t# note", 21, Kind::Answer, {}, KeyCode::Unknown, "cb", R"({"n":"a#b"})" },
+        ValidCase { "at 22 answer cb\ttwo  words \t", 22, Kind::Answer, {}, KeyCode::Unknown, "cb", "two  words" },
+        ValidCase { R"(at 23 answer cb "a" b)", 23, Kind::Answer, {}, KeyCode::Unknown, "cb", R"("a" b)" },
+        ValidCase { R"(at 24 answer cb "open)", 24, Kind::Answer, {}, KeyCode::Unknown, "cb", R"("open)" },
+        ValidCase { R"(at 25 answer cb "a"#b)", 25, Kind::Answer, {}, KeyCode::Unknown, "cb", R"("a"#b)" },
+        ValidCase { "at 26 answer cb # nothing but a comment", 26, Kind::Answer, {}, KeyCode::Unknown, "cb", "" },
+        ValidCase { "at 27 answer cb#x 1", 27, Kind::Answer, {}, KeyCode::Unknown, "cb", "" },
+        // A payload wholly in double quotes loses them, with \" and \\ unescaped inside.
+        ValidCase { R"(at 92 answer nameCb "Ann # Lee"  # the name)", 92, Kind::Answer, {}, KeyCode::Unknown, "nameCb",
+            "Ann # Lee" },
+        ValidCase { R"(at 93 answer cb "say \"hi\" \\ a\b")", 93, Kind::Answer, {}, KeyCode::Unknown, "cb",
+            R"(say "hi" \ a\b)" },
+        ValidCase { R"(at 94 answer cb "")", 94, Kind::Answer, {}, KeyCode::Unknown, "cb", "" },
+        ValidCase { R"(at 95 answer "my cb" 1)", 95, Kind::Answer, {}, KeyCode::Unknown, "my cb", "1" },
         ValidCase { "at 100 shot board.png     # screenshot", 100, Kind::Shot, {}, KeyCode::Unknown, "board.png" },
         ValidCase { "at 101 shot \"my board.png\"", 101, Kind::Shot, {}, KeyCode::Unknown, "my board.png" },
         ValidCase { "at 0 quit", 0, Kind::Quit, {} }));
@@ -95,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(Lines, MalformedScript,
         BadCase { "at 5 foreground 1", 1, "no arguments" }, BadCase { "at 5 quit now", 1, "no arguments" },
         BadCase { "at 5 answer", 1, "callback name" }, BadCase { "at 5 answer \"\"", 1, "callback name" },
         BadCase { "at 5 shot", 1, "one file name" }, BadCase { "at 5 shot a.png b.png", 1, "one file name" },
-        BadCase { "at 5 answer cb \"open", 1, "unterminated quote" },
+        BadCase { "at 5 answer \"cb open", 1, "unterminated quote" },
+        BadCase { "at 5 shot \"open.png", 1, "unterminated quote" },
         BadCase { "at 10 tap 1 2\nat 9 tap 1 2", 2, "comes before" }));
 
 TEST(ScriptParser, CommentsAndBlankLinesAreSkippedAndLinesNumbered)

@@ -41,7 +41,7 @@ TEST(ScriptPlayer, CarriesOutEachCommandAtItsFrameInScriptOrder)
     EXPECT_EQ(playUpTo(player, actions, 20), -1);
     EXPECT_EQ(actions.lines(),
         (std::vector<std::string> { "2: began 10 20", "2: moved 30 40", "3: ended 30 40", "5: began 1 2",
-            "5: ended 1 2", "6: key 1", "7: background", "8: foreground", "9: answer vidRequestcb 1",
+            "5: ended 1 2", "6: key 1", "7: background", "8: foreground", "9: answer vidRequestcb [1]",
             "9: shot a.png" }));
     EXPECT_TRUE(player.isFinished());
     EXPECT_EQ(player.lastFrame(), 9u);

@@ -148,7 +148,56 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyTranslation,
         KeyCase { SDLK_AC_BACK, KeyCode::Back }, KeyCase { SDLK_SPACE, KeyCode::Space },
         KeyCase { SDLK_RETURN, KeyCode::Enter }, KeyCase { SDLK_KP_ENTER, KeyCode::Enter },
         KeyCase { SDLK_LEFT, KeyCode::Left }, KeyCase { SDLK_RIGHT, KeyCode::Right }, KeyCase { SDLK_UP, KeyCode::Up },
-        KeyCase { SDLK_DOWN, KeyCode::Down }));
+        KeyCase { SDLK_DOWN, KeyCode::Down }, KeyCase { SDLK_TAB, KeyCode::Tab },
+        KeyCase { SDLK_PAUSE, KeyCode::Pause }, KeyCase { SDLK_p, KeyCode::Pause }));
+
+TEST_F(SdlInputTranslatorTest, ShiftTabIsBackTabAndItsReleaseMatchesThePress)
+{
+    SDL_Event press = key(SDL_KEYDOWN, SDLK_TAB);
+    press.key.keysym.mod = KMOD_LSHIFT;
+    const std::vector<InputEvent> down = feed(press);
+    // Shift let go first: the release still ends the BackTab.
+    const std::vector<InputEvent> up = feed(key(SDL_KEYUP, SDLK_TAB));
+    ASSERT_EQ(down.size(), 1u);
+    ASSERT_EQ(up.size(), 1u);
+    EXPECT_EQ(down[0].key, KeyCode::BackTab);
+    EXPECT_EQ(up[0].key, KeyCode::BackTab);
+    EXPECT_FALSE(up[0].pressed);
+}
+
+TEST_F(SdlInputTranslatorTest, GamepadButtonsTheLeftStickAndRemovalArePadInput)
+{
+    SDL_Event button {};
+    button.type = SDL_CONTROLLERBUTTONDOWN;
+    button.cbutton.which = 3;
+    button.cbutton.button = SDL_CONTROLLER_BUTTON_DPAD_LEFT;
+    SDL_Event stick {};
+    stick.type = SDL_CONTROLLERAXISMOTION;
+    stick.caxis.which = 3;
+    stick.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+    stick.caxis.value = -32767;
+    SDL_Event otherAxis = stick;
+    otherAxis.caxis.axis = SDL_CONTROLLER_AXIS_RIGHTX;
+    SDL_Event removed {};
+    removed.type = SDL_CONTROLLERDEVICEREMOVED;
+    removed.cdevice.which = 3;
+
+    const std::vector<InputEvent> pressed = feed(button);
+    ASSERT_EQ(pressed.size(), 1u);
+    EXPECT_EQ(pressed[0].kind, Kind::PadButton);
+    EXPECT_EQ(pressed[0].padButton, PadButton::Left);
+    EXPECT_EQ(pressed[0].pad, 3);
+    EXPECT_TRUE(pressed[0].pressed);
+    const std::vector<InputEvent> moved = feed(stick);
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(moved[0].kind, Kind::PadStick);
+    EXPECT_FLOAT_EQ(moved[0].axis, -1);
+    EXPECT_TRUE(feed(otherAxis).empty());
+    const std::vector<InputEvent> gone = feed(removed);
+    ASSERT_EQ(gone.size(), 1u);
+    EXPECT_EQ(gone[0].kind, Kind::PadRemoved);
+    EXPECT_EQ(gone[0].pad, 3);
+}
 
 TEST_F(SdlInputTranslatorTest, HeldKeysDoNotRepeatAndOtherKeysAreIgnored)
 {

@@ -96,7 +96,8 @@ TEST_F(SdlWindowViewTest, AResizedWindowKeepsTheFixedHeightFit)
     InputRouter router;
     m_view->pumpEvents(router);
     EXPECT_EQ(m_view->frameSize(), Size(480, 480));
-    EXPECT_EQ(Director::instance().getVisibleSize(), Size(2208, 2208));
+    // A square is wider than 3:4: the game shows in its middle 360 x 480.
+    EXPECT_EQ(Director::instance().getVisibleSize(), Size(1656, 2208));
     // Touches map through the new fit at once.
     std::vector<Vec2> began;
     TouchListener* listener = TouchListener::create();
@@ -108,7 +109,7 @@ TEST_F(SdlWindowViewTest, AResizedWindowKeepsTheFixedHeightFit)
     pushMouse(SDL_MOUSEBUTTONDOWN, 240, 240);
     m_view->pumpEvents(router);
     ASSERT_EQ(began.size(), 1u);
-    EXPECT_EQ(began[0], Vec2(1104, 1104));
+    EXPECT_EQ(began[0], Vec2(828, 1104));
 }
 
 class LifecycleApp final : public Application {

@@ -1,6 +1,7 @@
 // The natives of the JVM round-trip test: they drive the facade from the
 // Java side and report what its callbacks received.
 #include "HostChannel.h"
+#include "JavaBridge.h"
 #include "JniEnvironment.h"
 #include "SDKManager.h"
 #include "scene/Director.h"
@@ -38,7 +39,7 @@ extern "C" JNIEXPORT void JNICALL Java_app_yarrowbit_game_HostRoundTrip_sendEver
     SDKManager::TDinitAndroid();
     SDKManager::SetEvent(11, "3");
     SDKManager::SetEvent(99, "x");
-    SDKManager::preloadMiniGame([](const std::string& shown) { record("preload " + shown); });
+    JavaBridge::getInstance().javaPreloadMiniGame([](const std::string& shown) { record("preload " + shown); });
     SDKManager::showMiniGame([](bool closed) { record(closed ? "promotion true" : "promotion false"); }, 2);
 }
 

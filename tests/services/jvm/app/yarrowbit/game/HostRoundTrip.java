@@ -75,17 +75,17 @@ public final class HostRoundTrip {
         GameActivity.javaCallBackCommon("picRealcb", "1|null");
         GameActivity.javaCallBackCommon("unknownAnswer", "1");
         GameActivity.javaCallBackCommon(null, null);
-        GameActivity.javaCallBackCommon("fbLogincb", "0");
         // Accepted by the host, but no ranking server is set: the login request fails.
         GameActivity.javaCallBackCommon("fbLogincb",
                 "1|token|{\"id\":\"9\",\"name\":\"" + PROFILE_NAME + "\",\"picture\":{\"data\":{\"url\":\"null\"}}}");
+        // A second answer to the same login is ignored.
+        GameActivity.javaCallBackCommon("fbLogincb", "0");
         runMainThreadTasks();
         expectEqual(Arrays.asList(
                 "video 1",
                 "invite true",
                 "preload true",
                 "promotion false",
-                "login false",
                 "login false"), Arrays.asList(callbackCalls()), "callbacks");
         expectEqual(PROFILE_NAME, profileName(), "profile name through both conversions");
 
