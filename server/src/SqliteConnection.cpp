@@ -15,6 +15,9 @@
 namespace rankd {
 namespace {
 
+/// How long a statement waits for another connection's (or process's) write lock.
+constexpr int busyTimeoutMilliseconds = 10000;
+
 /// Makes a missing file with owner-only permissions before SQLite opens it;
 /// SQLite gives the journal files the same. An existing file is not opened
 /// here: closing any descriptor of it would drop the locks that this
@@ -39,14 +42,14 @@ bool ensurePrivateFile(const std::filesystem::path& path)
 }
 
 /// The index of parameter "$N" among ours, N-1.
-std::optional<std::size_t> sourceOf(const char* name)
+std::optional<std::size_t> sourceOf(std::string_view name)
 {
-    if (name == nullptr || name[0] != '$') {
+    if (name.empty() || name[0] != '$') {
         return std::nullopt;
     }
     std::size_t number = 0;
-    const char* end = name + std::strlen(name);
-    const auto [stop, error] = std::from_chars(name + 1, end, number);
+    const char* end = name.data() + name.size();
+    const auto [stop, error] = std::from_chars(name.data() + 1, end, number);
     if (error != std::errc() || stop != end || number == 0) {
         return std::nullopt;
     }
@@ -60,14 +63,12 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const std::filesystem::
     if (!ensurePrivateFile(path)) {
         return nullptr;
     }
-    sqlite3* database = nullptr;
-    const int opened = sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-    auto connection = std::make_unique<SqliteConnection>(database);
-    if (opened != SQLITE_OK) {
+    auto connection = std::make_unique<SqliteConnection>();
+    if (connection->m_database.open(path.string(), yb::SqliteConnection::Creation::ExistingOnly) != SQLITE_OK) {
         connection->logError("cannot open the database");
         return nullptr;
     }
-    sqlite3_busy_timeout(database, 10000);
+    connection->m_database.setBusyTimeout(busyTimeoutMilliseconds);
     // WAL lets readers on other connections go on while one writes; FULL
     // makes every answered report survive a power cut, not only a crash.
     if (!connection->executeScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON")
@@ -77,22 +78,9 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const std::filesystem::
     return connection;
 }
 
-SqliteConnection::SqliteConnection(sqlite3* database)
-    : m_database(database)
-{
-}
-
-SqliteConnection::~SqliteConnection()
-{
-    for (Prepared& prepared : m_prepared) {
-        sqlite3_finalize(prepared.statement);
-    }
-    sqlite3_close(m_database);
-}
-
 bool SqliteConnection::executeScript(std::string_view sql)
 {
-    if (sqlite3_exec(m_database, std::string(sql).c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+    if (m_database.exec(std::string(sql).c_str()) != SQLITE_OK) {
         logError("statement failed");
         return false;
     }
@@ -101,14 +89,12 @@ bool SqliteConnection::executeScript(std::string_view sql)
 
 std::optional<SqlResult> SqliteConnection::query(std::string_view sql)
 {
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(m_database, sql.data(), static_cast<int>(sql.size()), &statement, nullptr) != SQLITE_OK) {
+    yb::SqliteStatement statement;
+    if (m_database.prepare(sql, statement, yb::SqliteConnection::Reuse::Once) != SQLITE_OK) {
         logError("cannot prepare a statement");
         return std::nullopt;
     }
-    std::optional<SqlResult> result = collect(statement);
-    sqlite3_finalize(statement);
-    return result;
+    return collect(statement);
 }
 
 bool SqliteConnection::prepareAll()
@@ -116,15 +102,13 @@ bool SqliteConnection::prepareAll()
     for (const Query query : RankQueries::all()) {
         const std::string_view text = RankQueries::text(query, Dialect::Sqlite);
         Prepared& prepared = m_prepared[static_cast<std::size_t>(query)];
-        if (sqlite3_prepare_v3(m_database, text.data(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT,
-                &prepared.statement, nullptr)
-            != SQLITE_OK) {
+        if (m_database.prepare(text, prepared.statement) != SQLITE_OK) {
             logError("cannot prepare a statement");
             return false;
         }
-        const int count = sqlite3_bind_parameter_count(prepared.statement);
+        const int count = prepared.statement.parameterCount();
         for (int i = 1; i <= count; ++i) {
-            const std::optional<std::size_t> source = sourceOf(sqlite3_bind_parameter_name(prepared.statement, i));
+            const std::optional<std::size_t> source = sourceOf(prepared.statement.parameterName(i));
             if (!source) {
                 logLine("store: a statement has a parameter not named $N");
                 return false;
@@ -135,7 +119,7 @@ bool SqliteConnection::prepareAll()
     return true;
 }
 
-bool SqliteConnection::bind(const Prepared& prepared, std::span<const SqlParam> params)
+bool SqliteConnection::bind(Prepared& prepared, std::span<const SqlParam> params)
 {
     for (std::size_t i = 0; i < prepared.sources.size(); ++i) {
         const std::size_t source = prepared.sources[i];
@@ -145,9 +129,8 @@ bool SqliteConnection::bind(const Prepared& prepared, std::span<const SqlParam> 
         }
         const int position = static_cast<int>(i + 1);
         const int bound = std::holds_alternative<std::int64_t>(params[source])
-            ? sqlite3_bind_int64(prepared.statement, position, std::get<std::int64_t>(params[source]))
-            : sqlite3_bind_text(prepared.statement, position, std::get<std::string_view>(params[source]).data(),
-                static_cast<int>(std::get<std::string_view>(params[source]).size()), SQLITE_TRANSIENT);
+            ? prepared.statement.bindInt(position, std::get<std::int64_t>(params[source]))
+            : prepared.statement.bindText(position, std::get<std::string_view>(params[source]));
         if (bound != SQLITE_OK) {
             logError("cannot bind a parameter");
             return false;
@@ -158,37 +141,33 @@ bool SqliteConnection::bind(const Prepared& prepared, std::span<const SqlParam> 
 
 std::optional<SqlResult> SqliteConnection::run(Query query, std::span<const SqlParam> params)
 {
-    const Prepared& prepared = m_prepared[static_cast<std::size_t>(query)];
-    sqlite3_stmt* statement = prepared.statement;
-    sqlite3_reset(statement);
-    sqlite3_clear_bindings(statement);
+    Prepared& prepared = m_prepared[static_cast<std::size_t>(query)];
+    prepared.statement.reset();
     if (!bind(prepared, params)) {
         return std::nullopt;
     }
-    return collect(statement);
+    return collect(prepared.statement);
 }
 
-std::optional<SqlResult> SqliteConnection::collect(sqlite3_stmt* statement)
+std::optional<SqlResult> SqliteConnection::collect(yb::SqliteStatement& statement)
 {
     SqlResult result;
-    const int columns = sqlite3_column_count(statement);
+    const int columns = statement.columnCount();
     int step = SQLITE_ROW;
-    while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+    while ((step = statement.step()) == SQLITE_ROW) {
         std::vector<std::optional<std::string>>& row = result.rows.emplace_back();
         for (int column = 0; column < columns; ++column) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-            row.push_back(text ? std::optional<std::string>(
-                              std::in_place, text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column)))
-                               : std::nullopt);
+            row.push_back(statement.columnType(column) == SQLITE_NULL ? std::nullopt
+                                                                      : std::optional(statement.columnText(column)));
         }
     }
     if (step != SQLITE_DONE) {
         logError("statement failed");
-        sqlite3_reset(statement);
+        statement.reset();
         return std::nullopt;
     }
-    result.changed = sqlite3_changes64(m_database);
-    sqlite3_reset(statement);
+    result.changed = m_database.changes();
+    statement.reset();
     return result;
 }
 
@@ -209,7 +188,7 @@ void SqliteConnection::rollback()
 
 void SqliteConnection::logError(const char* what) const
 {
-    logLine("store: %s: %s", what, m_database ? sqlite3_errmsg(m_database) : "out of memory");
+    logLine("store: %s: %s", what, m_database.errorMessage().c_str());
 }
 
 } // namespace rankd

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "SqlConnection.h"
+#include "sqlite/SqliteConnection.h"
+#include "sqlite/SqliteStatement.h"
 
 #include <array>
 #include <filesystem>
 #include <memory>
-
-struct sqlite3;
-struct sqlite3_stmt;
 
 namespace rankd {
 
@@ -18,9 +17,9 @@ public:
     /// Opens `path`, making the file (private to the user) and the schema when
     /// missing. Null on failure (logged).
     [[nodiscard]] static std::unique_ptr<SqliteConnection> open(const std::filesystem::path& path);
-    /// Takes ownership of `database`; use open().
-    explicit SqliteConnection(sqlite3* database);
-    ~SqliteConnection() override;
+    /// Use open().
+    SqliteConnection() = default;
+    ~SqliteConnection() override = default;
     SqliteConnection(const SqliteConnection&) = delete;
     SqliteConnection& operator=(const SqliteConnection&) = delete;
 
@@ -35,17 +34,18 @@ public:
 private:
     /// A prepared statement and, for each of its parameters, which of ours ($N → N-1) it takes.
     struct Prepared {
-        sqlite3_stmt* statement = nullptr;
+        yb::SqliteStatement statement;
         std::vector<std::size_t> sources;
     };
 
     [[nodiscard]] bool prepareAll();
     /// Steps `statement` to its end and gives its rows; nothing on failure (logged). Leaves it reset.
-    [[nodiscard]] std::optional<SqlResult> collect(sqlite3_stmt* statement);
-    [[nodiscard]] bool bind(const Prepared& prepared, std::span<const SqlParam> params);
+    [[nodiscard]] std::optional<SqlResult> collect(yb::SqliteStatement& statement);
+    [[nodiscard]] bool bind(Prepared& prepared, std::span<const SqlParam> params);
     void logError(const char* what) const;
 
-    sqlite3* m_database;
+    yb::SqliteConnection m_database;
+    /// Declared after the connection, so finalized before it closes.
     std::array<Prepared, RankQueries::count> m_prepared {};
 };
 
