@@ -7,15 +7,17 @@
 
 namespace yb {
 
-class Application;
 class DesktopHost;
+class Engine;
+struct EngineConfig;
 class FrameClock;
 class LogFile;
 class PlatformView;
+class SoundBackend;
 
-/// One run of the game (or the demo): sets up the log, the settings store,
-/// sound, HTTP and the view, launches the application and drives its
-/// frames; tears it all down again in the right order.
+/// One run of the game (or the demo): sets up the log, the engine (settings
+/// store, sound, HTTP, the application) and the view, launches the
+/// application and drives its frames; the engine tears the run down.
 class Runner {
 public:
     /// Exit codes of a run.
@@ -32,10 +34,10 @@ public:
 private:
     [[nodiscard]] bool startLog();
     [[nodiscard]] bool loadScript();
-    void configure();
-    void openSettings();
-    void startSound();
-    void startHttp();
+    /// The engine the options ask for; logs the seed and seeds std::rand.
+    [[nodiscard]] EngineConfig engineConfig() const;
+    /// The audio device's backend, or null (logged) when there is none.
+    [[nodiscard]] static std::unique_ptr<SoundBackend> openMixer();
     [[nodiscard]] bool createView();
     [[nodiscard]] bool launch();
     /// Where the window's place and size are kept between runs, beside the
@@ -52,7 +54,9 @@ private:
     /// Owned by the scene driver once created.
     PlatformView* m_view = nullptr;
     std::unique_ptr<DesktopHost> m_host;
-    std::unique_ptr<Application> m_app;
+    /// Last, so that it goes first: the run ends before the host stand-in,
+    /// the clock and the log it uses go.
+    std::unique_ptr<Engine> m_engine;
 };
 
 } // namespace yb

@@ -15,7 +15,13 @@ namespace yb {
 /// keyed by the path they resolve to.
 class TextureCache {
 public:
+    /// The running engine's cache; outside an engine, a standalone one.
     static TextureCache& instance();
+
+    /// One per engine: use instance().
+    TextureCache() = default;
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
 
     /// The texture of the package file `file`, loading it on first use; null
     /// (and one log line) when it is missing or not a usable picture.
@@ -32,7 +38,6 @@ public:
     [[nodiscard]] std::size_t size() const { return m_files.size() + m_keyed.size(); }
 
 private:
-    TextureCache() = default;
 
     /// By resolved path.
     std::unordered_map<std::string, RefPtr<Texture>> m_files;

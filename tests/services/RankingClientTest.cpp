@@ -564,7 +564,7 @@ TEST_F(RankingClientTest, WithoutARankingServerNothingIsSentAndEveryCallbackFail
 
 TEST_F(RankingClientTest, WithoutAnHttpClientEveryCallbackStillRunsOnce)
 {
-    HttpClient::setInstance(nullptr);
+    engine().replaceHttp(nullptr);
     Result<bool> report;
     SDKManager::FBReportScore(9, report.callback());
     EXPECT_EQ(report.calls, 0) << "called inside the request";
