@@ -2,7 +2,7 @@
 // our physics world — node sync, the Chipmunk step and contact dispatch to a
 // listener — beside Chipmunk stepping the same shapes alone.
 
-#include "BallBoard.h"
+#include "support/BallBoard.h"
 
 #include "events/EventDispatcher.h"
 #include "physics/PhysicsContactListener.h"
@@ -19,9 +19,9 @@
 
 namespace {
 
-using yb::physicstest::BallBoard;
-using yb::physicstest::ballStarts;
-using yb::physicstest::BoardLayout;
+using yb::test::BallBoard;
+using yb::test::ballStarts;
+using yb::test::BoardLayout;
 
 constexpr float frameTime = 1.0f / 60;
 constexpr std::uint32_t seed = 11;

@@ -10,7 +10,7 @@
 #include "RankHttpServer.h"
 #include "RankService.h"
 #include "RankStore.h"
-#include "ScratchDirectory.h"
+#include "support/TempDir.h"
 #include "SystemClock.h"
 
 #include <httplib.h>
@@ -226,7 +226,7 @@ int main(int argc, char** argv)
     }
     bool ok = true;
     if (settings->backend != "postgres") {
-        rankd::test::ScratchDirectory scratch;
+        yb::test::TempDir scratch;
         ok = runBackend("SQLite", (scratch.path() / "bench.sqlite").string(), *settings) && ok;
     }
     if (settings->backend != "sqlite") {

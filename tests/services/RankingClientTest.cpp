@@ -1,5 +1,5 @@
 #include "JavaBridge.h"
-#include "RankingServer.h"
+#include "support/RankingServer.h"
 #include "ServicesTest.h"
 #include "http/HttpClient.h"
 #include "render/Sprite.h"

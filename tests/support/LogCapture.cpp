@@ -14,7 +14,7 @@ LogCapture::LogCapture()
 LogCapture::LogCapture(std::string tag)
     : m_tag(std::move(tag))
 {
-    setLogSink([this](std::string_view tag, std::string_view line) { add(tag, line); });
+    setLogSink([this](std::string_view lineTag, std::string_view line) { add(lineTag, line); });
 }
 
 LogCapture::~LogCapture()

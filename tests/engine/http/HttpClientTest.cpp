@@ -1,6 +1,6 @@
 #include "http/HttpClient.h"
 
-#include "LoopbackServer.h"
+#include "support/LoopbackServer.h"
 #include "MainQueue.h"
 #include "platform/Engine.h"
 

@@ -1,7 +1,7 @@
 // Bodies and nodes following each other, motion, membership, stepping and
 // bad input.
 
-#include "BallBoard.h"
+#include "support/BallBoard.h"
 #include "PhysicsFixture.h"
 
 #include "actions/Actions.h"
@@ -16,7 +16,7 @@
 #include <ostream>
 #include <string>
 
-namespace yb::physicstest {
+namespace yb::test {
 namespace {
 
 using PhysicsBodyTest = PhysicsFixture;
@@ -345,4 +345,4 @@ TEST_F(PhysicsBadInputTest, ABodyGoesOnOneNodeOnly)
 }
 
 } // namespace
-} // namespace yb::physicstest
+} // namespace yb::test

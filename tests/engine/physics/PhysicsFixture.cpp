@@ -1,12 +1,12 @@
 #include "PhysicsFixture.h"
 
-#include "BallBoard.h"
+#include "support/BallBoard.h"
 #include "events/EventDispatcher.h"
 #include "scene/Director.h"
 
 #include <algorithm>
 
-namespace yb::physicstest {
+namespace yb::test {
 
 void PhysicsFixture::SetUp()
 {
@@ -59,4 +59,4 @@ int PhysicsFixture::contactsOf(int tag) const
         [tag](const auto& pair) { return pair.first == tag || pair.second == tag; }));
 }
 
-} // namespace yb::physicstest
+} // namespace yb::test

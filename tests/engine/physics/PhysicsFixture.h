@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace yb::physicstest {
+namespace yb::test {
 
 /// A running scene with a physics world as the game sets it up (speed 2,
 /// gravity (0, -98)), driven frame by frame through the scene driver.
@@ -35,4 +35,4 @@ protected:
     std::vector<std::pair<int, int>> m_contacts;
 };
 
-} // namespace yb::physicstest
+} // namespace yb::test

@@ -40,7 +40,7 @@ class DemoSceneTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_FALSE(m_dir.path().empty()); }
 
-    yb::testing::TempDir m_dir;
+    yb::test::TempDir m_dir;
 };
 
 // Balls, particles and all: a seed gives one run, frame for frame.

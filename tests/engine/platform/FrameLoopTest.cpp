@@ -97,7 +97,7 @@ TEST_F(FrameLoopTest, FramesCountOnInTheBackgroundSoTheScriptCanComeBack)
 
 TEST_F(FrameLoopTest, AScriptedShotIsWrittenFromItsFrame)
 {
-    yb::testing::TempDir dir;
+    yb::test::TempDir dir;
     ASSERT_FALSE(dir.path().empty());
     const std::string shot = (dir.path() / "frame2.png").string();
     const std::string script = "at 2 shot \"" + shot + "\"\n";

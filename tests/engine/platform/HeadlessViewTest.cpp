@@ -8,7 +8,7 @@
 namespace yb {
 namespace {
 
-using namespace yb::testing;
+using namespace yb::test;
 
 constexpr Size design { 1242, 2208 };
 

@@ -26,7 +26,7 @@
 namespace yb {
 namespace {
 
-using namespace yb::testing;
+using namespace yb::test;
 
 constexpr int width = 108;
 constexpr int height = 192;

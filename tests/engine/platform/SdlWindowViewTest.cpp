@@ -15,7 +15,7 @@
 namespace yb {
 namespace {
 
-using namespace yb::testing;
+using namespace yb::test;
 
 // SDL's dummy video driver gives a real window object with a software
 // framebuffer and no display, so the window view runs anywhere.

@@ -1,4 +1,4 @@
-#include "RenderTestSupport.h"
+#include "support/RenderTestSupport.h"
 
 #include "render/ColorLayer.h"
 #include "render/Sprite.h"
@@ -84,7 +84,7 @@ TEST_F(SpriteTest, FlippingMirrorsInsideTheSameBox)
 
 TEST_F(SpriteTest, MissingPictureGivesNullAndLogsItsName)
 {
-    LogRecorder log;
+    LogCapture log;
     EXPECT_EQ(Sprite::create(file("ui/gone.png")), nullptr);
     EXPECT_EQ(Sprite::createWithTexture(nullptr), nullptr);
     EXPECT_EQ(Sprite::createWithSpriteFrame(nullptr), nullptr);

@@ -1,5 +1,5 @@
-#include "LogCapture.h"
-#include "TempDirectory.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 #include "platform/Engine.h"
 #include "settings/DataDirectory.h"
@@ -37,7 +37,7 @@ protected:
         sqlite3_close(db);
     }
 
-    test::TempDirectory m_temp;
+    test::TempDir m_temp;
 };
 
 void put(SettingsStore& store, const std::string& key, const SettingValue& value)
