@@ -10,12 +10,8 @@ namespace yb::test {
 
 void PhysicsFixture::SetUp()
 {
+    EngineFixture::SetUp();
     startScene();
-}
-
-void PhysicsFixture::TearDown()
-{
-    Director::instance().reset();
 }
 
 void PhysicsFixture::startScene()

@@ -4,7 +4,7 @@
 #include "physics/PhysicsWorld.h"
 #include "scene/Scene.h"
 
-#include <gtest/gtest.h>
+#include "support/EngineFixture.h"
 
 #include <functional>
 #include <utility>
@@ -13,11 +13,11 @@
 namespace yb::test {
 
 /// A running scene with a physics world as the game sets it up (speed 2,
-/// gravity (0, -98)), driven frame by frame through the scene driver.
-class PhysicsFixture : public ::testing::Test {
+/// gravity (0, -98)) on an engine of the test's own, driven frame by frame
+/// through the scene driver.
+class PhysicsFixture : public EngineFixture {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     /// Makes a new running scene with a world; the old one is retired.
     void startScene();
