@@ -7,6 +7,7 @@
 #include "events/EventDispatcher.h"
 #include "physics/PhysicsContactListener.h"
 #include "physics/PhysicsWorld.h"
+#include "platform/Engine.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
 
@@ -29,7 +30,8 @@ constexpr int warmUpFrames = 30;
 
 void worldFrame(benchmark::State& state)
 {
-    yb::Director& director = yb::Director::instance();
+    yb::Engine engine({});
+    yb::Director& director = engine.director();
     yb::Scene* scene = yb::Scene::create();
     yb::PhysicsWorld* world = yb::PhysicsWorld::attachTo(scene);
     world->setSpeed(BoardLayout::worldSpeed);
@@ -52,7 +54,6 @@ void worldFrame(benchmark::State& state)
     }
     state.counters["contacts/frame"]
         = benchmark::Counter(static_cast<double>(contacts), benchmark::Counter::kAvgIterations);
-    director.reset();
 }
 
 /// The same walls, bricks and balls straight in a Chipmunk space.
