@@ -10,8 +10,15 @@ namespace {
 
 class SpriteTest : public RenderFixture {
 protected:
+    void SetUp() override
+    {
+        RenderFixture::SetUp();
+        root = Node::create();
+    }
+
     OffscreenCanvas canvas{100, 100};
-    RefPtr<Node> root{Node::create()};
+    /// Made on the test's engine, whose pool it starts in.
+    RefPtr<Node> root;
 
     Sprite* addSprite(int width, int height, const Painter& paint, Vec2 position)
     {
