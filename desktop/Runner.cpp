@@ -20,7 +20,6 @@
 #include "platform/VirtualFrameClock.h"
 #include "scene/Director.h"
 #include "settings/DataDirectory.h"
-#include "sound/MixerSoundBackend.h"
 #include "ui/FocusNavigator.h"
 
 #include <chrono>
@@ -127,9 +126,7 @@ EngineConfig Runner::engineConfig() const
     if (!runtime.dataDirectory.empty()) {
         logTagged("runner", "settings in %s", runtime.dataDirectory.c_str());
     }
-    if (!m_options.headless) {
-        config.sound = &Runner::openMixer;
-    }
+    config.openAudioDevice = !m_options.headless;
     config.http = HttpClientSettings {};
     if (m_options.demo) {
         config.application = [] { return std::make_unique<DemoApp>(); };
@@ -137,15 +134,6 @@ EngineConfig Runner::engineConfig() const
         config.application = [] { return std::make_unique<GameApp>(); };
     }
     return config;
-}
-
-std::unique_ptr<SoundBackend> Runner::openMixer()
-{
-    std::unique_ptr<MixerSoundBackend> mixer = MixerSoundBackend::open();
-    if (!mixer) {
-        logTagged("runner", "no audio device: sound effects are recorded, not played");
-    }
-    return mixer;
 }
 
 bool Runner::createView()

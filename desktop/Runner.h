@@ -13,7 +13,6 @@ struct EngineConfig;
 class FrameClock;
 class LogFile;
 class PlatformView;
-class SoundBackend;
 
 /// One run of the game (or the demo): sets up the log, the engine (settings
 /// store, sound, HTTP, the application) and the view, launches the
@@ -36,8 +35,6 @@ private:
     [[nodiscard]] bool loadScript();
     /// The engine the options ask for; logs the seed and seeds std::rand.
     [[nodiscard]] EngineConfig engineConfig() const;
-    /// The audio device's backend, or null (logged) when there is none.
-    [[nodiscard]] static std::unique_ptr<SoundBackend> openMixer();
     [[nodiscard]] bool createView();
     [[nodiscard]] bool launch();
     /// Where the window's place and size are kept between runs, beside the

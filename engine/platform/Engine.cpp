@@ -5,12 +5,15 @@
 #include "base/EngineSlot.h"
 #include "base/Log.h"
 #include "files/FileLookup.h"
+#include "render/PictureDecoder.h"
 #include "render/SpriteFrameCache.h"
 #include "render/TextureCache.h"
 #include "scene/Application.h"
 #include "scene/Director.h"
 #include "scheduler/Scheduler.h"
 #include "settings/SettingsStore.h"
+#include "sound/MixerOpener.h"
+#include "sound/SilentSoundBackend.h"
 #include "sound/SoundBackend.h"
 #include "sound/SoundEngine.h"
 
@@ -45,7 +48,8 @@ Engine::Engine(EngineConfig config)
     , m_pool(std::make_unique<AutoreleasePool>())
     , m_files(std::make_unique<FileLookup>())
     , m_settings(openSettings(m_runtime))
-    , m_sound(std::make_unique<SoundEngine>(config.sound ? config.sound() : nullptr))
+    , m_sound(std::make_unique<SoundEngine>(firstSoundBackend(config)))
+    , m_pictures(std::make_unique<PictureDecoder>())
     , m_textures(std::make_unique<TextureCache>())
     , m_frames(std::make_unique<SpriteFrameCache>())
     , m_director(std::make_unique<Director>())
@@ -63,6 +67,9 @@ Engine::Engine(EngineConfig config)
     }
     if (config.http) {
         m_http = std::make_unique<HttpClient>(mainThreadPoster(), *config.http);
+    }
+    if (config.openAudioDevice) {
+        openAudioDeviceAfterFirstFrame();
     }
     bind(this);
 }
@@ -86,6 +93,25 @@ std::unique_ptr<SettingsStore> Engine::openSettings(const RuntimeConfig& runtime
         return SettingsStore::openInMemory();
     }
     return SettingsStore::open(runtime.dataDirectory);
+}
+
+std::unique_ptr<SoundBackend> Engine::firstSoundBackend(const EngineConfig& config)
+{
+    if (config.openAudioDevice) {
+        return std::make_unique<SilentSoundBackend>();
+    }
+    return config.sound ? config.sound() : nullptr;
+}
+
+void Engine::openAudioDeviceAfterFirstFrame()
+{
+    // Main-thread tasks run as a frame begins: this one at the first, the
+    // one it queues at the second.
+    Scheduler& scheduler = m_director->getScheduler();
+    scheduler.performInMainThread([this, &scheduler] {
+        scheduler.performInMainThread(
+            [this] { m_mixerOpener = std::make_unique<MixerOpener>(*m_sound, mainThreadPoster()); });
+    });
 }
 
 HttpClient::MainThreadPoster Engine::mainThreadPoster()
@@ -129,6 +155,7 @@ void Engine::bind(Engine* engine)
     point(engine ? engine->m_files.get() : nullptr);
     point(engine ? engine->m_settings.get() : nullptr);
     point(engine ? engine->m_sound.get() : nullptr);
+    point(engine ? engine->m_pictures.get() : nullptr);
     point(engine ? engine->m_textures.get() : nullptr);
     point(engine ? engine->m_frames.get() : nullptr);
     point(engine ? engine->m_director.get() : nullptr);

@@ -15,6 +15,8 @@ class Application;
 class AutoreleasePool;
 class Director;
 class FileLookup;
+class MixerOpener;
+class PictureDecoder;
 class SettingsStore;
 class SoundBackend;
 class SoundEngine;
@@ -33,6 +35,11 @@ struct EngineConfig {
     /// Makes the backend sound effects go to; empty, or a null result, means
     /// they are recorded, not played.
     std::function<std::unique_ptr<SoundBackend>()> sound;
+    /// Instead of `sound`: the effects are silent until the audio device is
+    /// open, which a thread of its own opens once the first frame is drawn
+    /// (so that the view, and SDL's video with it, is up, and probing for a
+    /// device takes nothing from that frame); silent for good without one.
+    bool openAudioDevice = false;
     /// The HTTP client's limits; nothing means no client (HttpClient::instance() is null).
     std::optional<HttpClientSettings> http;
     /// Makes the application object; empty for none (the caller may make one itself).
@@ -84,6 +91,8 @@ private:
     static void bind(Engine* engine);
     template <typename T> static void point(T* object);
     [[nodiscard]] static std::unique_ptr<SettingsStore> openSettings(const RuntimeConfig& runtime);
+    [[nodiscard]] static std::unique_ptr<SoundBackend> firstSoundBackend(const EngineConfig& config);
+    void openAudioDeviceAfterFirstFrame();
 
     /// Declared first so that it goes last: until every part below is
     /// destroyed, the accessors still reach this engine's parts (the
@@ -115,9 +124,14 @@ private:
     Part<FileLookup> m_files;
     Part<SettingsStore> m_settings;
     Part<SoundEngine> m_sound;
+    /// Decodes the pictures the texture cache queues.
+    Part<PictureDecoder> m_pictures;
     Part<TextureCache> m_textures;
     Part<SpriteFrameCache> m_frames;
     Part<Director> m_director;
+    /// Hands the audio device to the sound through the director's queue,
+    /// where the device's mixer waits until its task runs or is dropped.
+    Part<MixerOpener> m_mixerOpener;
     Part<Application> m_application;
     /// Posts into the director's queue: nothing it posts may outlive it.
     Part<HttpClient> m_http;

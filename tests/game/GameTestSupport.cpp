@@ -30,6 +30,7 @@ EngineConfig GameTest::engineConfig() const
 
 void GameTest::engineStarted()
 {
+    ASSERT_TRUE(SpriteFrameCache::instance().addSpriteFramesWithFile("ui/menu.plist"));
     ASSERT_TRUE(SpriteFrameCache::instance().addSpriteFramesWithFile("ui/rank.plist"));
     ASSERT_TRUE(SpriteFrameCache::instance().addSpriteFramesWithFile("ui/coinshop.plist"));
     ASSERT_TRUE(LFStrings::init());

@@ -21,7 +21,7 @@ namespace yb::test {
 
 /// The game on an engine of its own, headless: the package files of
 /// $YB_RES_DIR, a settings store in a temporary directory, sound effects
-/// recorded, the two atlases and the text table loaded, a scripted host
+/// recorded, the three atlases and the text table loaded, a scripted host
 /// stand-in, the log captured, and random draws scripted by the test.
 class GameTest : public EngineFixture {
 protected:
