@@ -2,6 +2,7 @@
 
 #include "base/AutoreleasePool.h"
 #include "files/FileLookup.h"
+#include "render/PictureDecoder.h"
 #include "render/SpriteFrameCache.h"
 #include "render/TextureCache.h"
 #include "scene/Application.h"
@@ -24,6 +25,7 @@ namespace {
 struct Reached {
     Director* director;
     FileLookup* files;
+    PictureDecoder* pictures;
     TextureCache* textures;
     SpriteFrameCache* frames;
     SoundEngine* sound;
@@ -37,7 +39,7 @@ struct Reached {
 
 Reached reached()
 {
-    return { &Director::instance(), &FileLookup::instance(), &TextureCache::instance(),
+    return { &Director::instance(), &FileLookup::instance(), &PictureDecoder::instance(), &TextureCache::instance(),
         &SpriteFrameCache::instance(), &SoundEngine::instance(), HttpClient::instance(), &SettingsStore::current(),
         &RuntimeConfig::current(), &AutoreleasePool::current() };
 }
@@ -117,7 +119,8 @@ TEST(EngineContextTest, EveryAccessorAnswersForTheRunningEngineAndForNoneOnceItE
         EXPECT_EQ(inFirst.sound, &first.sound());
         EXPECT_EQ(inFirst.http, first.http());
         EXPECT_EQ(inFirst.runtime, &first.runtimeConfig());
-        for (bool same : { inFirst.files == outside.files, inFirst.textures == outside.textures,
+        for (bool same : { inFirst.files == outside.files, inFirst.pictures == outside.pictures,
+                 inFirst.textures == outside.textures,
                  inFirst.frames == outside.frames, inFirst.pool == outside.pool }) {
             EXPECT_FALSE(same) << "a part shared with the process outside the engine";
         }
