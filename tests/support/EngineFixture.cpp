@@ -1,8 +1,15 @@
 #include "support/EngineFixture.h"
 
+#include "base/AutoreleasePool.h"
+
 #include <cstdlib>
 
 namespace yb::test {
+
+EngineFixture::~EngineFixture()
+{
+    AutoreleasePool::current().drain();
+}
 
 void EngineFixture::SetUp()
 {

@@ -14,6 +14,10 @@ namespace yb::test {
 /// the configuration.
 class EngineFixture : public ::testing::Test {
 protected:
+    /// Drains the pool outside the engine: what a fixture's members made
+    /// before SetUp went there.
+    ~EngineFixture() override;
+
     void SetUp() override;
     void TearDown() override;
 
