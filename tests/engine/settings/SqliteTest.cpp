@@ -1,4 +1,4 @@
-#include "TempDirectory.h"
+#include "support/TempDir.h"
 
 #include "sqlite/SqliteConnection.h"
 #include "sqlite/SqliteStatement.h"
@@ -29,7 +29,7 @@ protected:
 
     [[nodiscard]] std::string file() const { return (m_directory.path() / "test.db").string(); }
 
-    test::TempDirectory m_directory;
+    test::TempDir m_directory;
     SqliteConnection m_connection;
 };
 
