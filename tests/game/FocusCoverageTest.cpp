@@ -378,8 +378,8 @@ INSTANTIATE_TEST_SUITE_P(Presses, MenuPressTest,
         MenuPress { "SkinShopClose", openSkinShop,
             [](MenuFocusTest& f) -> Node* { return f.skinShop()->getHeader().closeButton; },
             [](MenuFocusTest& f) { return f.skinShop() == nullptr; } },
-        MenuPress { "SkinShopBackKey", openSkinShop, nullptr,
-            [](MenuFocusTest& f) { return f.skinShop() == nullptr; }, KeyCode::Back },
+        MenuPress { "SkinShopBackKey", openSkinShop, nullptr, [](MenuFocusTest& f) { return f.skinShop() == nullptr; },
+            KeyCode::Back },
         MenuPress { "SkinShopVideo", openSkinShop,
             [](MenuFocusTest& f) -> Node* { return f.skinShop()->getVideoButton(); },
             [](MenuFocusTest& f) { return f.sent("javaPlayVid") == 1; } },
@@ -424,7 +424,9 @@ INSTANTIATE_TEST_SUITE_P(Presses, MenuPressTest,
             [](MenuFocusTest& f) { return f.sent("fbShare") == 1; } },
         // Twelve rows do not fit the list's window: the focus scrolls the last one in (a row takes no tap).
         MenuPress { "LeaderboardLastRowScrolledIn", openGlobalList,
-            [](MenuFocusTest& f) -> Node* { return MenuFocusTest::rowTargets(*MenuFocusTest::listIn(*f.leaderboard()->getGlobalPanel())).back(); },
+            [](MenuFocusTest& f) -> Node* {
+                return MenuFocusTest::rowTargets(*MenuFocusTest::listIn(*f.leaderboard()->getGlobalPanel())).back();
+            },
             [](MenuFocusTest& f) { return f.lastRowShown(*f.leaderboard()->getGlobalPanel()); } },
         MenuPress { "LeaderboardFailedListAskedAgain", [](MenuFocusTest& f) { f.openFailedLeaderboard(); },
             [](MenuFocusTest& f) { return f.failureTarget(); },
@@ -557,9 +559,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, GameScreenTest,
             [](GameFocusTest&) { return std::vector<Node*> { GameFocusTest::layer()->focusBackWidget() }; }, false },
         GameScreen { "Pause", openPause, pauseButtons },
         GameScreen { "Revive", openRevive,
-            [](GameFocusTest&) {
-                return std::vector<Node*> { GameFocusTest::shown<EndLayer>()->getReviveItem() };
-            } },
+            [](GameFocusTest&) { return std::vector<Node*> { GameFocusTest::shown<EndLayer>()->getReviveItem() }; } },
         GameScreen { "GameOver", openGameOver, gameOverButtons },
         GameScreen { "GameOverWithThePromotion", [](GameFocusTest& f) { f.loseWithPromotion(); },
             [](GameFocusTest& f) {
@@ -587,10 +587,9 @@ TEST_P(GamePressTest, KeysPressTheButtonAsATapWould)
 }
 
 INSTANTIATE_TEST_SUITE_P(Presses, GamePressTest,
-    ::testing::Values(
-        GamePress { "GamePause", openGame,
-            [](GameFocusTest&) -> Node* { return GameFocusTest::layer()->focusBackWidget(); },
-            [](GameFocusTest&) { return GameFocusTest::shown<PauseLayer>() != nullptr; } },
+    ::testing::Values(GamePress { "GamePause", openGame,
+                          [](GameFocusTest&) -> Node* { return GameFocusTest::layer()->focusBackWidget(); },
+                          [](GameFocusTest&) { return GameFocusTest::shown<PauseLayer>() != nullptr; } },
         GamePress { "GamePauseKey", openGame, nullptr,
             [](GameFocusTest&) { return GameFocusTest::shown<PauseLayer>() != nullptr; }, KeyCode::Pause },
         GamePress { "GameBackKey", openGame, nullptr,
