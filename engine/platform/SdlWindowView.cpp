@@ -7,6 +7,7 @@
 #include "scene/Director.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -58,8 +59,14 @@ void setIcon(SDL_Window* window, const std::string& file)
         logTagged("platform", "no window icon: %s cannot be read", file.c_str());
         return;
     }
-    // SDL keeps a copy: the picture may go.
-    SDL_SetWindowIcon(window, icon->surface());
+    // A surface over the picture's own pixels; SDL keeps a copy of them.
+    const SdlSurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon->pixels()),
+        icon->width(), icon->height(), 32, static_cast<int>(icon->pitch()), SDL_PIXELFORMAT_ARGB8888));
+    if (!surface) {
+        logTagged("platform", "no window icon: %s", SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window, surface.get());
     logTagged("platform", "window icon %s, %dx%d", file.c_str(), icon->width(), icon->height());
 }
 
