@@ -140,7 +140,7 @@ public:
         useMainThreadHttpClient();
         RuntimeConfig config = RuntimeConfig::current();
         config.contentServer = m_pictures->base();
-        RuntimeConfig::set(std::move(config));
+        engine().replaceRuntimeConfig(std::move(config));
         openMenu();
         host().answer("showMiniIconCallback", "1");
         ASSERT_TRUE(pumpUntil([this] { return m_menu->getSisterGameButton()->isVisible(); }));
@@ -463,7 +463,7 @@ public:
         useMainThreadHttpClient();
         RuntimeConfig config = RuntimeConfig::current();
         config.contentServer = m_pictures->base();
-        RuntimeConfig::set(std::move(config));
+        engine().replaceRuntimeConfig(std::move(config));
         lose(false);
         host().answer("showMiniIconCallback", "1");
         ASSERT_TRUE(pumpUntil([] { return shown<OverLayer>()->getSisterGameButton() != nullptr; }));
