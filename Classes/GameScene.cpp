@@ -60,6 +60,12 @@ void addWalls(yb::Scene& scene, yb::Size visible)
 yb::Scene* GameScene::createScene()
 {
     yb::Scene* scene = yb::Scene::create();
+    if (scene == nullptr) {
+        return nullptr;
+    }
+    // Only the view changes: the layout, and so the play, is the same either way.
+    const bool wholeBoard = yb::SettingsStore::current().getBool(keys::wholeBoardOnTall, false);
+    scene->setFitPolicy(wholeBoard ? yb::FitPolicy::WholeWidth : yb::FitPolicy::FixedHeight);
     yb::PhysicsWorld* world = yb::PhysicsWorld::attachTo(scene);
     if (world == nullptr) {
         return nullptr;
@@ -148,8 +154,12 @@ void GameScene::addBoardAndBackground()
     m_board->setPosition((m_visibleSize.width - playfieldWidth) / 2, 0);
     addChild(m_board, 2);
 
-    m_background = yb::ColorLayer::create(yb::Color4B(44, 48, 55, 255), m_visibleSize.width, m_visibleSize.height);
-    m_background->setPosition(0, 0);
+    // Wide enough for the whole playfield too: the whole-width fit shows
+    // the parts of it that reach past a narrow screen's edges.
+    const float left = std::min(0.0f, m_board->getPositionX());
+    const float width = std::max(m_visibleSize.width, playfieldWidth);
+    m_background = yb::ColorLayer::create(yb::Color4B(44, 48, 55, 255), width, m_visibleSize.height);
+    m_background->setPosition(left, 0);
     addChild(m_background, 1);
 }
 

@@ -38,6 +38,12 @@ inline constexpr const char* timeAppInvite = "timeAppInvite";
 inline constexpr const char* session = "Session";
 /// text, the device's language: reserved, only logged.
 inline constexpr const char* language = "Language";
+/// bool, false: the game scene shows the playfield's whole width on screens
+/// narrower than the design, between bands above and below.
+inline constexpr const char* wholeBoardOnTall = "wholeBoardOnTall";
+/// bool, true: the game scene shows the fast-forward and recall buttons.
+inline constexpr const char* fastForwardShown = "fastForwardShown";
+inline constexpr bool defaultFastForwardShown = true;
 
 inline constexpr int defaultBallCount = 1;
 inline constexpr int defaultFirstPositionX = 621;

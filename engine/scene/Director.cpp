@@ -71,6 +71,7 @@ void Director::replaceScene(Scene* scene)
     RefPtr<Scene> next(scene);
     retireRunningScene();
     m_runningScene = next;
+    frameSizeChanged();
     scene->onEnter();
 }
 
@@ -136,7 +137,8 @@ void Director::setDesignResolution(Size design)
 
 void Director::frameSizeChanged()
 {
-    m_fit = m_view ? ViewFit::fixedHeight(m_view->frameSize(), m_design) : ViewFit { 1, m_design };
+    const FitPolicy policy = m_runningScene ? m_runningScene->getFitPolicy() : FitPolicy::FixedHeight;
+    m_fit = m_view ? ViewFit::of(policy, m_view->frameSize(), m_design) : ViewFit { 1, m_design };
 }
 
 void Director::setOverlay(Node* overlay)

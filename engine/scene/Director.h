@@ -53,13 +53,15 @@ public:
     /// Non-owning; null until a view is set.
     [[nodiscard]] View* getView() const { return m_view.get(); }
 
-    /// Design resolution with the fixed-height fit to the view's frame.
+    /// Design resolution with the running scene's fit (see Scene::setFitPolicy)
+    /// to the view's frame.
     void setDesignResolution(Size design);
     [[nodiscard]] Size getDesignResolution() const { return m_design; }
     [[nodiscard]] Size getVisibleSize() const { return m_fit.visibleSize; }
     [[nodiscard]] Vec2 getVisibleOrigin() const { return {}; }
     [[nodiscard]] const ViewFit& getFit() const { return m_fit; }
-    /// Recomputes the fit after the view's frame changed size.
+    /// Recomputes the fit after the view's frame changed size or the running
+    /// scene's fit policy changed.
     void frameSizeChanged();
 
     /// A node drawn over every scene, after it (the keyboard's focus ring);

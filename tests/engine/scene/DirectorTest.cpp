@@ -263,6 +263,30 @@ TEST_F(DirectorTest, FitFollowsTheFrameWhenItChanges)
     EXPECT_EQ(director().getDesignResolution(), Size(1242, 2208));
 }
 
+TEST_F(DirectorTest, TheRunningScenesFitPolicyHoldsWhileItRunsAndThroughAResize)
+{
+    auto view = std::make_unique<FakeView>(Size(1080, 2340), &m_log);
+    FakeView* raw = view.get();
+    director().setView(std::move(view));
+    director().setDesignResolution({ 1242, 2208 });
+    Scene* whole = Scene::create();
+    whole->setFitPolicy(FitPolicy::WholeWidth);
+    EXPECT_EQ(director().getFit().origin, Vec2()) << "not before it runs";
+    director().runWithScene(whole);
+    EXPECT_EQ(director().getFit().origin, Vec2(-111, 0));
+    EXPECT_EQ(director().getVisibleSize(), Size(1020, 2208));
+
+    raw->resize({ 900, 2100 });
+    director().frameSizeChanged();
+    EXPECT_EQ(director().getFit().viewport, Rect(0, 250, 900, 1600));
+
+    director().replaceScene(Scene::create());
+    EXPECT_EQ(director().getFit().origin, Vec2());
+    EXPECT_EQ(director().getFit().viewport, Rect(0, 0, 900, 2100));
+    director().getRunningScene()->setFitPolicy(FitPolicy::WholeWidth);
+    EXPECT_EQ(director().getFit().viewport, Rect(0, 250, 900, 1600)) << "a change of the running scene's policy";
+}
+
 struct LocaleCase {
     const char* lcAll;
     const char* lcMessages;
