@@ -63,6 +63,8 @@ inline constexpr const char* fbLoginSucc = "FBLoginSucc";
 inline constexpr const char* onSisGameHide = "OnSisGameHide";
 /// Show the sister-game icon; user data: the icon picture's address (zero-terminated text).
 inline constexpr const char* onSisGameShow = "OnSisGameShow";
+/// The sound switch was turned and "isSound" stored anew; no user data.
+inline constexpr const char* soundChange = "SoundChange";
 
 /// Custom-event listeners of the screens register with this fixed priority.
 inline constexpr int listenerPriority = 1;

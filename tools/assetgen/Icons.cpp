@@ -277,6 +277,24 @@ void arrowsH(cairo_t* cr)
     arrowHead(cr, -38, 0, M_PI, 18);
 }
 
+void gear(cairo_t* cr)
+{
+    // Eight square teeth round a wheel, with a hole cut through the middle.
+    constexpr int teeth = 8;
+    for (int i = 0; i < teeth; ++i) {
+        cairo_save(cr);
+        cairo_rotate(cr, i * 2 * M_PI / teeth);
+        cairo_rectangle(cr, -9, -45, 18, 20);
+        cairo_restore(cr);
+    }
+    cairo_fill(cr);
+    cairo_arc(cr, 0, 0, 31, 0, 2 * M_PI);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 0, 0, 13, 0, 2 * M_PI);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_fill(cr);
+}
+
 void arrowsV(cairo_t* cr)
 {
     cairo_rotate(cr, M_PI / 2);
@@ -289,6 +307,7 @@ const std::map<std::string, IconFn, std::less<>> kIcons = {
     {"mute", mute},       {"lock", lock},     {"wifi", wifi},     {"check", check},     {"cross", cross},
     {"people", people},   {"globe", globe},   {"pause", pauseBars}, {"back", back},     {"clock", clock},
     {"star", star},       {"plus", plus},     {"shuffle", shuffle}, {"arrows_h", arrowsH}, {"arrows_v", arrowsV},
+    {"gear", gear},
 };
 
 } // namespace
