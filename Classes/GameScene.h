@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -336,8 +337,11 @@ private:
     void resumeRandomDraws() const;
     void addVolleyControls();
     /// A ball in flight for a long time is turned towards the floor at random
-    /// whenever it rises, and one close to level for a long time is turned so too.
+    /// whenever it rises, and one close to level for a long time is turned so
+    /// too; one that comes no lower so is turned upwards once.
     void watchForStalledBalls(float dt);
+    /// A stalled ball's turn: 30 … 150 degrees off level, at random.
+    [[nodiscard]] static int stallTurn();
     void endTurn();
     void removeUsedItems();
     void showNewBalls();
@@ -380,8 +384,14 @@ private:
         float seconds = 0;
         /// Seconds of game time it has flown close to level.
         float shallowFor = 0;
-        /// The flight's seconds when it was last turned towards the floor.
+        /// The flight's seconds when it was last turned.
         float turnedAt = 0;
+        /// The lowest it has come since its long flight began, and the
+        /// flight's seconds then.
+        float lowestY = std::numeric_limits<float>::max();
+        float lowestAt = 0;
+        /// Until these seconds of its flight it is left to rise.
+        float risesUntil = 0;
     };
     std::vector<FlyingBall> m_ballsInFlight;
     std::vector<yb::RefPtr<yb::Sprite>> m_ballEffects;

@@ -46,6 +46,12 @@ constexpr float shallowSeconds = 10;
 /// bricks below again and again hops along them to a gap.
 constexpr std::uint32_t lowestStallTurn = 30;
 constexpr std::uint32_t stallTurns = 121;
+/// One that hops this long without coming this much lower is in a pocket
+/// among strong bricks that it can leave only upwards: it is turned upwards
+/// at random (30 … 150 degrees above level) and left to rise for a while.
+constexpr float pocketSeconds = 3;
+constexpr float pocketDepth = 20;
+constexpr float pocketRiseSeconds = 1;
 /// Balls fly back to the launch point in this time.
 constexpr float recallTime = 0.2f;
 constexpr const char* recallSound = "music/recoveryball.mp3";
@@ -282,7 +288,20 @@ void GameScene::watchForStalledBalls(float dt)
         }
         flying.seconds += dt;
         flying.shallowFor = std::abs(body->getVelocity().y) < shallowSpeed ? flying.shallowFor + dt : 0;
-        const bool hops = flying.seconds >= longFlightSeconds && body->getVelocity().y > 0
+        const bool longFlight = flying.seconds >= longFlightSeconds;
+        if (longFlight && body->getPosition().y < flying.lowestY - pocketDepth) {
+            flying.lowestY = body->getPosition().y;
+            flying.lowestAt = flying.seconds;
+        }
+        if (longFlight && flying.seconds - flying.lowestAt >= pocketSeconds && flying.seconds >= flying.risesUntil) {
+            setBallDirection(*flying.sprite, stallTurn());
+            flying.risesUntil = flying.seconds + pocketRiseSeconds;
+            flying.lowestY = std::numeric_limits<float>::max();
+            flying.lowestAt = flying.seconds;
+            flying.turnedAt = flying.seconds;
+            continue;
+        }
+        const bool hops = longFlight && flying.seconds >= flying.risesUntil && body->getVelocity().y > 0
             && flying.seconds - flying.turnedAt >= hopSeconds;
         if (!hops && flying.shallowFor < shallowSeconds) {
             continue;
@@ -292,11 +311,15 @@ void GameScene::watchForStalledBalls(float dt)
         // which turn it upwards again (a volley of 167 s over an almost
         // empty board), and one that only changes its slope now and then
         // leaves a ball above a dense board bouncing there for minutes.
-        const auto degrees = static_cast<int>(lowestStallTurn + RandomSource::drawMod(stallTurns));
-        setBallDirection(*flying.sprite, -degrees);
+        setBallDirection(*flying.sprite, -stallTurn());
         flying.shallowFor = 0;
         flying.turnedAt = flying.seconds;
     }
+}
+
+int GameScene::stallTurn()
+{
+    return static_cast<int>(lowestStallTurn + RandomSource::drawMod(stallTurns));
 }
 
 void GameScene::endTurn()

@@ -330,6 +330,30 @@ TEST_F(ContactTest, AfterTwentySecondsInFlightABallHopsDown)
     EXPECT_LE(left - drawsLeft(), 16u) << "four times a second at most";
 }
 
+TEST_F(ContactTest, ABallInAPocketOpenOnlyUpwardsIsTurnedUpOutOfIt)
+{
+    // Strong bricks left of, right of and below two cells; above them the
+    // board is open.
+    GameScene* game = continueGame(boardOf({ { 445, 1200, 4, 1000 }, { 796, 1200, 4, 1000 }, { 445, 1375, 4, 1000 },
+        { 796, 1375, 4, 1000 }, { 621, 1024, 4, 1000 } }));
+    shoot(*game, 90);
+    Node* ball = game->getChildByTag(1);
+    ASSERT_NE(ball, nullptr);
+    holdBall(*ball, Vec2(621, 1200));
+    ball->getPhysicsBody()->setVelocity(Vec2(0, 350));
+    for (std::uint32_t draw = 0; draw < 400; ++draw) {
+        scriptDraws({ draw * 37 % 241 });
+    }
+    int frames = 0;
+    while (game->getReturnedBalls() == 0 && frames < 60 * 60) {
+        stepFrames(1);
+        ++frames;
+    }
+    EXPECT_EQ(game->getReturnedBalls(), 1);
+    // Turned only towards the floor whenever it rose, it stayed there for minutes.
+    EXPECT_LT(frames, 60 * 40) << "out of the pocket and down well within a minute";
+}
+
 TEST_F(ContactTest, CeilingHitsInTheMiddleAreNoCrossings)
 {
     GameScene* game = continueGame("{\"data\": []}", 12, 12);

@@ -1,8 +1,9 @@
 // The store holds one whole game at every moment: the coins a volley takes
 // are stored with the board it ends in, a volley fired before the loss-line
 // test of the turn before it changes neither that turn's save nor its
-// pickups, and a revival lands in one commit. What a kill would leave is
-// read from a second store on the same file, which sees only what was flushed.
+// pickups, no contact of a volley flushes the store, and a revival lands in
+// one commit. What a kill would leave is read from a second store on the
+// same file, which sees only what was flushed.
 #include "BoardText.h"
 #include "BonusLayer.h"
 #include "EndLayer.h"
@@ -11,7 +12,9 @@
 #include "PlayTestSupport.h"
 #include "SDKManager.h"
 #include "SettingsKeys.h"
+#include "events/EventDispatcher.h"
 #include "physics/PhysicsContact.h"
+#include "physics/PhysicsContactListener.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
 #include "sound/SoundBackend.h"
@@ -115,14 +118,59 @@ TEST_F(WholeSaveTest, AVolleyFiredAgainAfterAKillPaysItsCoinOnce)
     EXPECT_EQ(restarted->getCoinLabel()->getString(), "1");
 }
 
+TEST_F(WholeSaveTest, NoContactOfAVolleyFlushesTheStoreAndItsTurnIsStoredAtTheLossLineTest)
+{
+    // On the straight-up path: an extra ball, a coin, a laser and a brick
+    // that sends the balls back down; the last landing ends the turn.
+    GameScene* game = continueGame(
+        BoardText::format({ { 621, 1000, 10, 0 }, { 621, 1200, 14, 0 }, { 621, 1400, 11, 0 }, { 621, 1600, 4, 30 } }),
+        5, 3);
+    // A write pending before each contact is still pending after it unless
+    // the game flushed the store while handling it.
+    int contacts = 0;
+    int flushedInside = 0;
+    PhysicsContactListener* before = PhysicsContactListener::create();
+    before->onContactBegin = [](PhysicsContact&) {
+        SettingsStore::current().setInt("contact_probe", 1);
+        return true;
+    };
+    PhysicsContactListener* after = PhysicsContactListener::create();
+    after->onContactBegin = [&contacts, &flushedInside](PhysicsContact&) {
+        ++contacts;
+        flushedInside += SettingsStore::current().hasPendingWrites() ? 0 : 1;
+        return true;
+    };
+    EventDispatcher& dispatcher = Director::instance().getEventDispatcher();
+    dispatcher.addListenerWithFixedPriority(before, -1);
+    dispatcher.addListenerWithFixedPriority(after, 1);
+
+    shoot(*game, 90);
+    scriptBlankRow(*game);
+    stepUntilReady(*game);
+    ASSERT_TRUE(game->isReady());
+    EXPECT_EQ(flushed().angle, 90) << "not stored at the landing that ends the turn";
+    stepFrames(40);
+    dispatcher.removeListener(before);
+    dispatcher.removeListener(after);
+
+    EXPECT_GT(contacts, 10) << "pickups, brick hits and landings";
+    EXPECT_EQ(flushedInside, 0);
+    const Flushed saved = flushed();
+    EXPECT_EQ(saved.angle, 0);
+    EXPECT_EQ(saved.coins, 1);
+    EXPECT_EQ(saved.stage, 6);
+    EXPECT_EQ(saved.balls, 4);
+}
+
 /// A volley fired in the frame after the last one ends, before that turn's loss-line test.
 class QuickVolleyTest : public WholeSaveTest {
 protected:
     void SetUp() override
     {
         WholeSaveTest::SetUp();
-        // A laser and an extra ball off the straight-up path; a blank row follows.
-        m_game = continueGame(BoardText::format({ { 270, 1400, 11, 0 }, { 972, 1400, 10, 0 } }), 5, 2);
+        // A laser, an extra ball and a random bounce off the straight-up path; a blank row follows.
+        m_game = continueGame(
+            BoardText::format({ { 270, 1400, 11, 0 }, { 972, 1400, 10, 0 }, { 94, 1400, 13, 0 } }), 5, 2);
         ASSERT_NE(m_game, nullptr);
         shoot(*m_game, 90);
         scriptBlankRow(*m_game);
@@ -131,6 +179,11 @@ protected:
         m_settled = m_game->boardText();
         stepFrames(1);
         shoot(*m_game, 60);
+        // Each pass through the random bounce turns a ball to 60 degrees;
+        // what is left of these draws makes the row after the quick volley.
+        for (int pass = 0; pass < 200; ++pass) {
+            scriptDraws({ 60 });
+        }
         ASSERT_FALSE(m_game->isReady());
         m_ball = m_game->getChildByTag(1);
         ASSERT_NE(m_ball, nullptr);
@@ -172,19 +225,24 @@ TEST_F(QuickVolleyTest, TheTurnBeforeIsStoredAsItsDescentLeftIt)
     EXPECT_EQ(saved.stage, 6);
     EXPECT_EQ(saved.balls, 2);
     EXPECT_EQ(saved.angle, 60) << "the quick volley is in flight on that board";
-    EXPECT_EQ(saved.board, "{\"data\": [[270,1224,11,0],[972,1224,10,0],[94,1724,10,0]]}");
+    EXPECT_EQ(saved.board, "{\"data\": [[270,1224,11,0],[972,1224,10,0],[94,1224,13,0],[94,1724,10,0]]}");
 }
 
-TEST_F(QuickVolleyTest, ItsLaserStaysOnTheBoardUntilItsOwnTurnEnds)
+TEST_F(QuickVolleyTest, ItsLaserAndRandomBounceStayOnTheBoardUntilItsOwnTurnEnds)
 {
     Node* laser = pickup(Item::typeLaserH);
+    Node* bounce = pickup(Item::typeRandomBounce);
     ASSERT_NE(laser, nullptr);
+    ASSERT_NE(bounce, nullptr);
     take(*laser);
+    take(*bounce);
     stepFrames(40);
-    EXPECT_EQ(laser->getParent(), m_game->getBoard()) << "removed from under its volley";
+    EXPECT_EQ(laser->getParent(), m_game->getBoard()) << "the laser removed from under its volley";
+    EXPECT_EQ(bounce->getParent(), m_game->getBoard()) << "the random bounce removed from under its volley";
     scriptBlankRow(*m_game);
     stepUntilReady(*m_game);
     EXPECT_EQ(pickup(Item::typeLaserH), nullptr) << "gone with its turn";
+    EXPECT_EQ(pickup(Item::typeRandomBounce), nullptr) << "gone with its turn";
 }
 
 TEST_F(QuickVolleyTest, AGoldenBrickItBreaksNeverOpensASecondBonusOffer)
