@@ -1,7 +1,9 @@
 #include "GameApp.h"
 
 #include "LFStrings.h"
+#include "GameRecorder.h"
 #include "MainScene.h"
+#include "ReplayScene.h"
 #include "RandomSource.h"
 #include "files/FileLookup.h"
 #include "platform/RuntimeConfig.h"
@@ -35,9 +37,30 @@ bool GameApp::didFinishLaunching()
 
     // A seeded run replays the same rows.
     RandomSource::useSeed(yb::RuntimeConfig::current().seed);
+    // Game time in whole fixed steps, in a window as headless: a recorded
+    // game plays back the same however its frames came.
+    director.setFixedTicks(true);
     loadAtlases();
-    director.runWithScene(MainScene::createScene());
+    const ReplayLibrary library = ReplayLibrary::current();
+    if (!library.folder().empty()) {
+        PlayObserver::current() = std::make_shared<GameRecorder>(library);
+    }
+    director.runWithScene(firstScene());
     return true;
+}
+
+yb::Scene* GameApp::firstScene()
+{
+    const yb::RuntimeConfig& config = yb::RuntimeConfig::current();
+    if (!config.replayFile.empty()) {
+        ReplayScene::setEndsProgram(config.headless);
+        if (yb::Scene* replay = ReplayScene::createScene(config.replayFile)) {
+            return replay;
+        }
+        // Refused (and said so): nothing to play.
+        yb::Director::instance().end();
+    }
+    return MainScene::createScene();
 }
 
 void GameApp::didEnterBackground()

@@ -36,14 +36,18 @@ inline constexpr const char* hasRated = "hasRated";
 inline constexpr const char* timeAppInvite = "timeAppInvite";
 /// text, empty: the ranking server's session cookie.
 inline constexpr const char* session = "Session";
+/// bool, true: the fast-forward and recall buttons show during long volleys.
+inline constexpr const char* fastForwardShown = "fastForwardShown";
+inline constexpr bool defaultFastForwardShown = true;
+/// text, empty: the file name of the stored game's recording, in the replays folder.
+inline constexpr const char* replayFile = "replayFile";
+/// text, empty: "SEED DRAWS", where the random draws stood when the stored game was stored.
+inline constexpr const char* randomPosition = "randomPosition";
 /// text, the device's language: reserved, only logged.
 inline constexpr const char* language = "Language";
 /// bool, false: the game scene shows the playfield's whole width on screens
 /// narrower than the design, between bands above and below.
 inline constexpr const char* wholeBoardOnTall = "wholeBoardOnTall";
-/// bool, true: the game scene shows the fast-forward and recall buttons.
-inline constexpr const char* fastForwardShown = "fastForwardShown";
-inline constexpr bool defaultFastForwardShown = true;
 
 inline constexpr int defaultBallCount = 1;
 inline constexpr int defaultFirstPositionX = 621;

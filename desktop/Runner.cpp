@@ -5,6 +5,7 @@
 #include "FrameLoop.h"
 #include "GameApp.h"
 #include "LogFile.h"
+#include "ReplayScene.h"
 #include "ResourcePaths.h"
 #include "RunnerScriptActions.h"
 #include "ScriptParser.h"
@@ -97,7 +98,20 @@ int Runner::run()
         logTagged("runner", "%d screenshot(s) not written", m_view->failedScreenshots());
         return Failed;
     }
-    return Ok;
+    return m_options.replay ? reportReplay() : Ok;
+}
+
+int Runner::reportReplay() const
+{
+    ReplayScene::leave();
+    const ReplayScene::Outcome outcome = ReplayScene::outcome();
+    if (outcome.status == ReplayScene::Status::Same) {
+        std::cout << "replay: " << outcome.message << '\n';
+        return Ok;
+    }
+    std::cerr << "yarrowbit: replay of " << m_options.replay->string() << ": "
+              << (outcome.status == ReplayScene::Status::Playing ? "stopped before its end" : outcome.message) << '\n';
+    return Failed;
 }
 
 bool Runner::startLog()
@@ -138,6 +152,7 @@ void Runner::configure()
     config.seed = m_options.seed.value_or(seedFromClock());
     config.dataDirectory = m_options.dataDirectory.value_or(defaultDataDirectory());
     config.headless = m_options.headless;
+    config.replayFile = m_options.replay.value_or(std::filesystem::path());
     // The seed is logged so that any run can be replayed with --seed.
     logTagged("runner", "seed %u", config.seed);
     std::srand(config.seed);
@@ -236,7 +251,7 @@ void Runner::keepWindowPlacement() const
 
 std::optional<std::uint64_t> Runner::frameLimit() const
 {
-    if (m_options.frames || !m_options.headless || m_script.hasQuit()) {
+    if (m_options.frames || !m_options.headless || m_script.hasQuit() || m_options.replay) {
         return m_options.frames;
     }
     const std::optional<std::uint64_t> last = m_script.lastFrame();

@@ -27,6 +27,9 @@ struct RuntimeConfig {
     /// Where the settings store lives.
     std::filesystem::path dataDirectory;
     bool headless = false;
+    /// A recorded game the application plays back instead of its first
+    /// screen; empty for none.
+    std::filesystem::path replayFile;
 
     /// The process-wide configuration; all defaults until set().
     [[nodiscard]] static const RuntimeConfig& current();

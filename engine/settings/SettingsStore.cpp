@@ -3,6 +3,8 @@
 #include "base/Log.h"
 #include "settings/SettingsDatabase.h"
 
+#include <utility>
+
 namespace yb {
 namespace {
 
@@ -42,6 +44,15 @@ SettingsStore& SettingsStore::current()
 void SettingsStore::setCurrent(std::unique_ptr<SettingsStore> store)
 {
     currentSlot() = std::move(store);
+}
+
+std::unique_ptr<SettingsStore> SettingsStore::exchangeCurrent(std::unique_ptr<SettingsStore> store)
+{
+    std::unique_ptr<SettingsStore> previous = std::exchange(currentSlot(), std::move(store));
+    if (previous) {
+        previous->flush();
+    }
+    return previous;
 }
 
 SettingsStore::SettingsStore(LoadedSettings&& loaded)

@@ -46,6 +46,10 @@ public:
     /// flushed and destroyed. Passing null flushes and drops it, which the
     /// runner does before leaving main.
     static void setCurrent(std::unique_ptr<SettingsStore> store);
+    /// Replaces the process-wide store with `store` (taking ownership) and
+    /// hands the previous one back, flushed, so that it can be put back
+    /// later; null when there was none yet.
+    [[nodiscard]] static std::unique_ptr<SettingsStore> exchangeCurrent(std::unique_ptr<SettingsStore> store);
 
     /// Takes the opened database; use open() or openInMemory().
     explicit SettingsStore(LoadedSettings&& loaded);

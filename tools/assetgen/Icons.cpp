@@ -301,13 +301,39 @@ void arrowsV(cairo_t* cr)
     arrowsH(cr);
 }
 
+void fastForward(cairo_t* cr)
+{
+    for (const double x : { -38.0, 2.0 }) {
+        cairo_move_to(cr, x, -30);
+        cairo_line_to(cr, x + 36, 0);
+        cairo_line_to(cr, x, 30);
+        cairo_close_path(cr);
+    }
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_width(cr, 8);
+    cairo_stroke_preserve(cr);
+    cairo_fill(cr);
+}
+
+void recall(cairo_t* cr)
+{
+    // Straight down onto the floor line.
+    cairo_move_to(cr, 0, -38);
+    cairo_line_to(cr, 0, 8);
+    strokeRound(cr, 11);
+    arrowHead(cr, 0, 18, M_PI / 2, 22);
+    cairo_move_to(cr, -36, 36);
+    cairo_line_to(cr, 36, 36);
+    strokeRound(cr, 10);
+}
+
 const std::map<std::string, IconFn, std::less<>> kIcons = {
     {"play", play},       {"replay", replay}, {"home", home},     {"share", share},     {"trophy", trophy},
     {"heart", heart},     {"ball", ball},     {"video", video},   {"close", cross},     {"speaker", speaker},
     {"mute", mute},       {"lock", lock},     {"wifi", wifi},     {"check", check},     {"cross", cross},
     {"people", people},   {"globe", globe},   {"pause", pauseBars}, {"back", back},     {"clock", clock},
     {"star", star},       {"plus", plus},     {"shuffle", shuffle}, {"arrows_h", arrowsH}, {"arrows_v", arrowsV},
-    {"gear", gear},
+    {"fastforward", fastForward}, {"recall", recall}, {"gear", gear},
 };
 
 } // namespace
