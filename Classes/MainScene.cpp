@@ -6,6 +6,8 @@
 #include "LoadingLayer.h"
 #include "MenuWidgets.h"
 #include "RankLayer.h"
+#include "ReplayLibrary.h"
+#include "ReplayScene.h"
 #include "SDKManager.h"
 #include "ServerAddresses.h"
 #include "SettingsKeys.h"
@@ -506,7 +508,13 @@ void MainScene::openSettings()
     menus::playClick();
     SettingsPanel::Hooks hooks;
     hooks.toggleSound = [this] { onSound(); };
-    if (SettingsPanel* panel = SettingsPanel::create({}, std::move(hooks))) {
+    hooks.watch = [](const std::filesystem::path& file) {
+        // A recording that cannot be played is refused with its reason logged; the menu stays.
+        if (yb::Scene* replay = ReplayScene::createScene(file)) {
+            yb::Director::instance().replaceScene(replay);
+        }
+    };
+    if (SettingsPanel* panel = SettingsPanel::create(ReplayLibrary::current().recent(), std::move(hooks))) {
         addChild(panel, dialogZ);
     }
     yb::log("settingsbutton");

@@ -130,9 +130,12 @@ ReplayScene::ReplayScene(ReplayFile::Recording recording)
     : m_recording(std::move(recording))
 {
     const bool sound = yb::SettingsStore::current().getBool(keys::isSound, true);
+    // How the player has the board shown holds in a replay too; it changes nothing in play.
+    const bool wholeBoard = yb::SettingsStore::current().getBool(keys::wholeBoardOnTall, false);
     m_playersStore = yb::SettingsStore::exchangeCurrent(yb::SettingsStore::openInMemory());
     yb::SettingsStore& store = yb::SettingsStore::current();
     store.setBool(keys::isSound, sound);
+    store.setBool(keys::wholeBoardOnTall, wholeBoard);
     store.setInt(keys::coinNum, m_recording.coins);
     store.setInt(keys::topPoint, m_recording.best);
     store.setInt(keys::selectedSkin, m_recording.skin);

@@ -61,12 +61,12 @@ yb::BitmapLabel* caption(const std::string& text, yb::Color3B colour, float room
 
 } // namespace
 
-SettingsPanel* SettingsPanel::create(std::vector<Replay> replays, Hooks hooks)
+SettingsPanel* SettingsPanel::create(std::vector<ReplayLibrary::Entry> replays, Hooks hooks)
 {
     return createWith<SettingsPanel>(std::move(replays), std::move(hooks));
 }
 
-SettingsPanel::SettingsPanel(std::vector<Replay> replays, Hooks hooks)
+SettingsPanel::SettingsPanel(std::vector<ReplayLibrary::Entry> replays, Hooks hooks)
     : m_replays(std::move(replays))
     , m_hooks(std::move(hooks))
 {
@@ -159,7 +159,7 @@ void SettingsPanel::addReplayList()
     list->jumpToTop();
 }
 
-yb::Button* SettingsPanel::addReplayEntry(yb::ScrollView& list, const Replay& replay, float y)
+yb::Button* SettingsPanel::addReplayEntry(yb::ScrollView& list, const ReplayLibrary::Entry& replay, float y)
 {
     yb::Button* entry = menus::frameButton("settings_replay.png", "settings_replay_pressed.png");
     entry->setPosition(list.getContentSize().width / 2, y);
@@ -173,7 +173,7 @@ yb::Button* SettingsPanel::addReplayEntry(yb::ScrollView& list, const Replay& re
     label->setPosition(size.height, size.height / 2);
     entry->addChild(label);
 
-    const std::filesystem::path file = replay.file;
+    const std::filesystem::path file = replay.path;
     menus::onTouchEnded(*entry, [this, file] {
         menus::playClick();
         yb::log("watch replay %s", file.filename().string().c_str());

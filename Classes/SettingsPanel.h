@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Dialog.h"
+#include "ReplayLibrary.h"
 #include "base/RefPtr.h"
 
 #include <filesystem>
@@ -23,11 +24,6 @@ class Sprite;
 /// once; the close button and the back key close the panel.
 class SettingsPanel : public Dialog {
 public:
-    /// A recording the panel offers to watch.
-    struct Replay {
-        std::string label;
-        std::filesystem::path file;
-    };
     /// What the panel asks of the screen that opens it.
     struct Hooks {
         /// Switches the sound over, as the menu's own switch does.
@@ -38,7 +34,7 @@ public:
 
     /// Shows `replays` (newest first) and acts through `hooks`. Owned by the
     /// frame's pool; null if its creation step fails.
-    [[nodiscard]] static SettingsPanel* create(std::vector<Replay> replays, Hooks hooks);
+    [[nodiscard]] static SettingsPanel* create(std::vector<ReplayLibrary::Entry> replays, Hooks hooks);
 
     /// The close button.
     [[nodiscard]] yb::Node* focusBackWidget() const override;
@@ -62,7 +58,7 @@ public:
 
 protected:
     friend class yb::Node;
-    SettingsPanel(std::vector<Replay> replays, Hooks hooks);
+    SettingsPanel(std::vector<ReplayLibrary::Entry> replays, Hooks hooks);
     ~SettingsPanel() override;
     bool init() override;
 
@@ -77,7 +73,7 @@ private:
     /// A row of `text` and a switch showing `on`, `rowFromTop` rows down; `flip` runs on a tap.
     yb::Button* addSwitchRow(int rowFromTop, const Caption& text, bool on, void (SettingsPanel::*flip)());
     void addReplayList();
-    yb::Button* addReplayEntry(yb::ScrollView& list, const Replay& replay, float y);
+    yb::Button* addReplayEntry(yb::ScrollView& list, const ReplayLibrary::Entry& replay, float y);
     void close();
 
     void flipSound();
@@ -89,7 +85,7 @@ private:
     static void storeSwitch(yb::Button& toggle, const char* key, bool on);
     static void showSwitch(yb::Button& toggle, bool on);
 
-    std::vector<Replay> m_replays;
+    std::vector<ReplayLibrary::Entry> m_replays;
     Hooks m_hooks;
     yb::Sprite* m_panel = nullptr;
     yb::Button* m_closeButton = nullptr;

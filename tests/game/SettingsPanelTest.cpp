@@ -158,9 +158,9 @@ TEST_F(SettingsPanelTest, TheRecentReplaysAreListedNewestFirstAndATapOrTheKeyboa
     std::vector<std::filesystem::path> watched;
     SettingsPanel::Hooks hooks;
     hooks.watch = [&watched](const std::filesystem::path& file) { watched.push_back(file); };
-    std::vector<SettingsPanel::Replay> replays;
+    std::vector<ReplayLibrary::Entry> replays;
     for (int i = 0; i < 8; ++i) {
-        replays.push_back({ "stage " + std::to_string(40 - i), "replay-" + std::to_string(i) + ".txt" });
+        replays.push_back({ "replay-" + std::to_string(i) + ".txt", "stage " + std::to_string(40 - i) });
     }
     SettingsPanel* panel = SettingsPanel::create(replays, hooks);
     ASSERT_NE(panel, nullptr);

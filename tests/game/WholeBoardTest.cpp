@@ -1,10 +1,11 @@
 // "Whole board on tall screens": on 1080 x 2340 the game scene shows the
 // playfield's whole width between bands, and a seeded game plays to exactly
 // the same stored state with the option on as with it off (a revival and a
-// full board included).
+// full board included); a replay shows the board as the player has it shown.
 #include "GameScene.h"
 #include "GameTestSupport.h"
 #include "PlayBot.h"
+#include "ReplayScene.h"
 #include "SettingsKeys.h"
 #include "base/Log.h"
 #include "platform/ScreenMapping.h"
@@ -121,6 +122,24 @@ TEST_F(WholeBoardTest, TheTallScreenShowsThePlayfieldWhollyAndPlaysTheSame)
     EXPECT_NEAR(whole.leftEdge, 0, 0.5f);
     EXPECT_NEAR(whole.rightEdge, 1080, 0.5f);
     EXPECT_EQ(whole.cut, 0);
+}
+
+TEST_F(WholeBoardTest, AReplayShowsTheBoardAsThePlayerHasItShown)
+{
+    for (const bool wholeBoard : { false, true }) {
+        TempDir data;
+        const char* res = std::getenv("YB_RES_DIR");
+        const std::unique_ptr<HeadlessGame> engine
+            = res ? HeadlessGame::start(res, data.path() / "data", seed) : nullptr;
+        ASSERT_NE(engine, nullptr);
+        SettingsStore::current().setBool(keys::wholeBoardOnTall, wholeBoard);
+        // The replay plays on a store of its own: the player's option is carried over.
+        Scene* replay = ReplayScene::createScene(ReplayFile::Recording {});
+        ASSERT_NE(replay, nullptr);
+        EXPECT_EQ(replay->getFitPolicy(), wholeBoard ? FitPolicy::WholeWidth : FitPolicy::FixedHeight);
+        ReplayScene::leave();
+        EXPECT_EQ(SettingsStore::current().getBool(keys::wholeBoardOnTall, !wholeBoard), wholeBoard);
+    }
 }
 
 } // namespace
