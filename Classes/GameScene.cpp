@@ -412,9 +412,6 @@ void GameScene::updateCoinLabel(int target)
 
 void GameScene::update(float dt)
 {
-    if (m_observer) {
-        m_observer->stepBegins(*this, m_steps);
-    }
     ++m_steps;
     turnHeldKey(dt);
     storeLooseCoins();

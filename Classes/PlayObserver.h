@@ -28,8 +28,6 @@ public:
     /// fires `resumedAngle` again (0 for none). Before its first row or its
     /// stored board is made.
     virtual void gameEntered(GameScene& game, bool newGame, int resumedAngle) = 0;
-    /// Each step of game time begins, before the game's own update.
-    virtual void stepBegins(GameScene&, std::uint64_t) { }
     virtual void shotFired(std::uint64_t /*step*/, int /*angle*/) { }
     virtual void speedChanged(std::uint64_t /*step*/, int /*speed*/) { }
     virtual void recalled(std::uint64_t /*step*/) { }

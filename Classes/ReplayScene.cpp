@@ -117,6 +117,13 @@ yb::Scene* ReplayScene::createScene(ReplayFile::Recording recording)
     active() = std::make_shared<ReplayScene>(std::move(recording));
     // Every game scene of the replay gets it, the ones its resumes make too.
     PlayObserver::current() = active();
+    // Between steps, where the recorded game's input came: what an event
+    // starts begins with the step, as it did there.
+    yb::Director::instance().setBeforeStep([replay = std::weak_ptr<ReplayScene>(active())]() {
+        if (const std::shared_ptr<ReplayScene> self = replay.lock()) {
+            self->beforeStep();
+        }
+    });
     lastOutcome() = {};
     yb::Scene* scene = GameScene::createScene();
     if (scene == nullptr) {
@@ -162,6 +169,7 @@ void ReplayScene::leave()
     if (!replay || !replay->m_playersStore) {
         return;
     }
+    yb::Director::instance().setBeforeStep({});
     // The replay's own store goes; the player's comes back as it was.
     static_cast<void>(yb::SettingsStore::exchangeCurrent(std::move(replay->m_playersStore)));
     PlayObserver::current() = replay->m_recorder;
@@ -190,10 +198,12 @@ void ReplayScene::gameEntered(GameScene& game, bool newGame, int resumedAngle)
     addCaption(game, "REPLAY", yb::Vec2(150, game.getContentSize().height - 100), 0.6f);
 }
 
-void ReplayScene::stepBegins(GameScene& game, std::uint64_t step)
+void ReplayScene::beforeStep()
 {
-    if (m_outcome.status == Status::Playing) {
-        applyDue(game, step);
+    yb::Scene* scene = yb::Director::instance().getRunningScene();
+    auto* game = scene ? dynamic_cast<GameScene*>(scene->getChildByName("GameScene")) : nullptr;
+    if (game != nullptr && m_outcome.status == Status::Playing) {
+        applyDue(*game, game->getSteps());
     }
 }
 
@@ -321,8 +331,11 @@ void ReplayScene::gameLost(std::uint64_t step)
     }
     const Event* expected = next();
     if (expected == nullptr || expected->kind != Event::Kind::Lost || expected->step != step) {
-        finish(Status::Diverged, turnName() + ": the game was lost at step " + std::to_string(step)
-                + ", where the recording has " + (expected ? std::string("a ") + wordOf(expected->kind) : "its end"));
+        const std::string recorded = expected == nullptr ? std::string("its end")
+            : expected->kind == Event::Kind::Lost     ? "the loss at step " + std::to_string(expected->step)
+                                                      : std::string("a ") + wordOf(expected->kind);
+        finish(Status::Diverged,
+            turnName() + ": the game was lost at step " + std::to_string(step) + ", where the recording has " + recorded);
         return;
     }
     ++m_next;

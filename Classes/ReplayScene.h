@@ -47,7 +47,6 @@ public:
 
     // PlayObserver.
     void gameEntered(GameScene& game, bool newGame, int resumedAngle) override;
-    void stepBegins(GameScene& game, std::uint64_t step) override;
     void turnStored(const StoredTurn& turn) override;
     void gameLost(std::uint64_t step) override;
     [[nodiscard]] bool isPlayerInput() const override { return false; }
@@ -58,6 +57,8 @@ public:
 private:
     using Event = ReplayFile::Event;
 
+    /// Before each step: the events due in the running game.
+    void beforeStep();
     /// Applies the events due at `step`; stops at a turn or loss the game must report.
     void applyDue(GameScene& game, std::uint64_t step);
     void apply(GameScene& game, const Event& event);

@@ -242,6 +242,11 @@ void Director::runSteps(int count, float seconds)
 
 void Director::step(float seconds)
 {
+    if (m_beforeStep) {
+        // A copy: the callback may replace itself.
+        const std::function<void()> beforeStep = m_beforeStep;
+        beforeStep();
+    }
     m_scheduler->update(seconds);
     m_actionManager->update(seconds);
     // A callback above may have replaced the scene; the new one steps.
@@ -295,6 +300,7 @@ void Director::reset()
     m_frames = 0;
     m_languageCode.clear();
     m_clock = nullptr;
+    m_beforeStep = nullptr;
     m_paused = false;
     m_animating = true;
     m_displayStats = false;

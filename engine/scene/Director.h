@@ -65,6 +65,10 @@ public:
     void setTimeScale(int steps);
     [[nodiscard]] int getTimeScale() const { return m_timeScale; }
     static constexpr int maxTimeScale = 16;
+    /// Runs before every step of time, outside the timers and actions: what
+    /// it starts begins with that step, as input between frames does. Empty
+    /// for none.
+    void setBeforeStep(std::function<void()> callback) { m_beforeStep = std::move(callback); }
 
     /// Takes ownership of the view and fits the design resolution to it.
     void setView(std::unique_ptr<View> view);
@@ -151,6 +155,7 @@ private:
     std::uint64_t m_frames = 0;
     std::string m_languageCode;
     std::function<double()> m_clock;
+    std::function<void()> m_beforeStep;
     bool m_paused = false;
     bool m_animating = true;
     bool m_displayStats = false;
