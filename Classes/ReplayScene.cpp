@@ -353,18 +353,19 @@ void ReplayScene::reported()
     if (event->kind != Event::Kind::Resume) {
         return;
     }
-    const Event resumed = *event;
-    ++m_next;
-    // Between frames, as the original game scene was made: from a touch on the menu.
-    yb::Director::instance().getScheduler().performInMainThread([self = active(), resumed]() {
+    // Between frames, as the original game scene was made: from a touch on
+    // the menu. Meanwhile the old scene waits at the resume.
+    yb::Director::instance().getScheduler().performInMainThread([self = active()]() {
         if (self && self == active() && self->m_outcome.status == Status::Playing) {
-            self->resume(resumed);
+            self->resume();
         }
     });
 }
 
-void ReplayScene::resume(const Event& event)
+void ReplayScene::resume()
 {
+    const Event event = m_recording.events[m_next];
+    ++m_next;
     // What the store held when the recorded game went on: the volley it
     // fires again and the ball skin then selected.
     yb::SettingsStore& store = yb::SettingsStore::current();

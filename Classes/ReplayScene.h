@@ -64,7 +64,8 @@ private:
     void apply(GameScene& game, const Event& event);
     /// Goes on after an event the game reported.
     void reported();
-    void resume(const Event& event);
+    /// Goes on in a new game scene from the store, as the resume event says.
+    void resume();
     void finish(Status status, const std::string& message);
     void showEnd();
     [[nodiscard]] const Event* next() const;
