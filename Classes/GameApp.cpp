@@ -3,6 +3,7 @@
 #include "LFStrings.h"
 #include "GameRecorder.h"
 #include "MainScene.h"
+#include "PicturePreload.h"
 #include "ReplayScene.h"
 #include "RandomSource.h"
 #include "files/FileLookup.h"
@@ -45,7 +46,11 @@ bool GameApp::didFinishLaunching()
     if (!library.folder().empty()) {
         PlayObserver::current() = std::make_shared<GameRecorder>(library);
     }
+    // No frame waits for a decode: the menu's page decodes in the background
+    // while the menu is built, and what a game shows after the first frame.
+    PicturePreload::startForMenu();
     director.runWithScene(firstScene());
+    PicturePreload::startAfterFirstFrame();
     return true;
 }
 
@@ -76,7 +81,9 @@ void GameApp::willEnterForeground()
 void GameApp::loadAtlases()
 {
     yb::SpriteFrameCache& frames = yb::SpriteFrameCache::instance();
-    // Each logs its own failure; the screens then show empty pictures.
+    // Each logs its own failure; the screens then show empty pictures. Only
+    // the pages' headers are read here: a page is decoded when first drawn.
+    static_cast<void>(frames.addSpriteFramesWithFile("ui/menu.plist"));
     static_cast<void>(frames.addSpriteFramesWithFile("ui/rank.plist"));
     static_cast<void>(frames.addSpriteFramesWithFile("ui/coinshop.plist"));
 }
