@@ -10,6 +10,7 @@
 #include "PlayObserver.h"
 #include "SDKManager.h"
 #include "SettingsKeys.h"
+#include "VolleyControls.h"
 #include "base/Log.h"
 #include "physics/PhysicsBody.h"
 #include "scene/Director.h"
@@ -68,6 +69,9 @@ void GameScene::GameOver(yb::Node*)
     // player's now, and what the balls still flying take is stored as taken.
     m_volleyResumable = false;
     commitWithCoins(takeUnstoredCoins());
+    // A volley fired before the test may still fly, sped up: the dialogs
+    // and their timers run at 1.
+    m_volleyControls->turnEnded();
     if (m_observer) {
         m_observer->gameLost(m_steps);
     }

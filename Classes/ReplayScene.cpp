@@ -405,7 +405,7 @@ void ReplayScene::showEnd()
     const bool same = m_outcome.status == Status::Same;
     addCaption(*band, same ? "REPLAY OVER" : "REPLAY STOPPED", yb::Vec2(visible.width / 2, 260), 1.0f);
     addCaption(*band,
-        same ? "THE SAME GAME, " + std::to_string(m_outcome.turns) + " TURNS" : "AT " + turnName() + ", SEE THE LOG",
+        same ? "THE SAME GAME, " + std::to_string(m_outcome.turns) + " TURNS" : "AT TURN " + std::to_string(m_outcome.turns + 1) + ", SEE THE LOG",
         yb::Vec2(visible.width / 2, 150), 0.6f);
     if (endsProgram()) {
         return;

@@ -3,6 +3,7 @@
 // turn as if every ball had landed.
 #include "PlayTestSupport.h"
 #include "RandomSource.h"
+#include "SDKManager.h"
 #include "SettingsKeys.h"
 #include "VolleyControls.h"
 #include "physics/PhysicsBody.h"
@@ -185,6 +186,27 @@ TEST_F(FastForwardTest, AtTopSpeedFiveHundredBallsStayWithinTheWalls)
     EXPECT_TRUE(game->isReady());
     EXPECT_EQ(outside, 0);
     EXPECT_EQ(game->getReturnedBalls(), 500);
+}
+
+TEST_F(FastForwardTest, ALossWhileAVolleyFliesSpedUpGoesBackToOne)
+{
+    // One descent brings this brick below the loss line.
+    GameScene* game = continueGame("{\"data\": [[94,671,4,1000]]}", lateStage, 30);
+    SDKManager::isHaveVideo = true;
+    RandomSource::useSeed(drawSeed);
+    shoot(*game, 90);
+    stepUntilReady(*game, 60 * 600);
+    ASSERT_TRUE(game->isPlaying());
+    // Fired before the loss-line test of the turn that just ended.
+    shoot(*game, 60);
+    game->getVolleyControls()->setSpeed(VolleyControls::topSpeed);
+    for (int frame = 0; frame < 60 && game->isPlaying(); ++frame) {
+        stepFrames(1);
+    }
+    ASSERT_FALSE(game->isPlaying());
+    EXPECT_FALSE(flyingBalls(*game).empty()) << "the volley still flies";
+    EXPECT_EQ(Director::instance().getTimeScale(), 1) << "the revive offer runs at 1";
+    EXPECT_FALSE(game->getVolleyControls()->isShown());
 }
 
 struct RecallCase {
