@@ -100,6 +100,8 @@ int Runner::run()
     FrameLoop loop(*m_view, *m_clock, router);
     const std::uint64_t frames = loop.run(m_script, actions, frameLimit());
     logTagged("runner", "stopped after %llu frames", static_cast<unsigned long long>(frames));
+    // A replay still playing (the window closed on it) gives the player's store back first.
+    ReplayScene::leave();
     keepWindowPlacement();
     if (m_view->failedScreenshots() > 0) {
         logTagged("runner", "%d screenshot(s) not written", m_view->failedScreenshots());
@@ -110,7 +112,6 @@ int Runner::run()
 
 int Runner::reportReplay() const
 {
-    ReplayScene::leave();
     const ReplayScene::Outcome outcome = ReplayScene::outcome();
     if (outcome.status == ReplayScene::Status::Same) {
         std::cout << "replay: " << outcome.message << '\n';

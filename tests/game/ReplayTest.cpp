@@ -6,6 +6,7 @@
 #include "GameScene.h"
 #include "GameTestSupport.h"
 #include "PlayBot.h"
+#include "ReplayLibrary.h"
 #include "ReplayScene.h"
 #include "SettingsKeys.h"
 #include "VolleyControls.h"
@@ -15,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <regex>
@@ -227,6 +230,44 @@ INSTANTIATE_TEST_SUITE_P(Recordings, BrokenRecordingTest,
             },
             ReplayScene::Status::Diverged, "^turn [0-9]+: the shot at step [0-9]+ is not possible: balls are still flying" }),
     [](const ::testing::TestParamInfo<BrokenCase>& param) { return std::string(param.param.name); });
+
+TEST(ReplayLibraryTest, KeepsTheNewestTwentyAndListsThemNewestFirst)
+{
+    TempDir dir;
+    const ReplayLibrary library(dir.path() / "replays");
+    EXPECT_TRUE(library.recent().empty()) << "no folder yet";
+    // 24 games a minute apart, the last one through the library's own naming.
+    const std::string recording = std::string(ReplayFile::firstLine) + "\nseed 5 0\nstart 0 0 1\nturn 7 3 300 0 "
+        + ReplayFile::hashOf("{}") + "\n";
+    std::filesystem::create_directories(library.folder());
+    for (int minute = 0; minute < 23; ++minute) {
+        char name[64];
+        std::snprintf(name, sizeof name, "game-20270103-08%02d00-00.txt", minute);
+        writeFile(library.folder() / name, recording);
+    }
+    std::tm local {};
+    local.tm_year = 2027 - 1900;
+    local.tm_mday = 3;
+    local.tm_hour = 9;
+    local.tm_isdst = -1;
+    const std::optional<std::filesystem::path> newest = library.newRecording(std::mktime(&local));
+    ASSERT_TRUE(newest.has_value());
+    EXPECT_EQ(newest->filename(), "game-20270103-090000-00.txt");
+    writeFile(*newest, recording);
+    EXPECT_EQ(library.newRecording(std::mktime(&local))->filename(), "game-20270103-090000-01.txt");
+    // Not recordings: left alone and not listed.
+    writeFile(library.folder() / "notes.txt", "hello");
+    writeFile(library.folder() / "game-20270103-095900-00.txt", "not a recorded game\n");
+
+    library.prune();
+    const std::vector<ReplayLibrary::Entry> recent = library.recent();
+    ASSERT_EQ(recent.size(), ReplayLibrary::kept - 1) << "the broken one is kept but not listed";
+    EXPECT_EQ(recent.front().path, *newest);
+    EXPECT_EQ(recent.front().label, "2027-01-03 09:00  stage 7");
+    EXPECT_EQ(recent.back().path.filename(), "game-20270103-080500-00.txt");
+    EXPECT_TRUE(std::filesystem::exists(library.folder() / "notes.txt"));
+    EXPECT_FALSE(std::filesystem::exists(library.folder() / "game-20270103-080300-00.txt"));
+}
 
 } // namespace
 } // namespace yb::test
