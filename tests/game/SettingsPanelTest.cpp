@@ -73,8 +73,7 @@ TEST_P(SettingsSwitchTest, ATapStoresTheSwitchAtOnceAndARestartShowsItAgain)
     EXPECT_EQ(reopenStore()->getBool(c.key, c.byDefault), !c.byDefault) << "flushed at once";
 
     // A new process: a fresh store on the same files.
-    Director::instance().reset();
-    SettingsStore::setCurrent(reopenStore());
+    restartEngine();
     menu = runMenu();
     ASSERT_NE(menu, nullptr);
     tap(*menu->getSettingsButton());
