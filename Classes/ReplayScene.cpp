@@ -8,6 +8,7 @@
 #include "events/Event.h"
 #include "events/EventDispatcher.h"
 #include "events/EventListener.h"
+#include "platform/Engine.h"
 #include "render/ColorLayer.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
@@ -114,6 +115,9 @@ yb::Scene* ReplayScene::createScene(const std::filesystem::path& file)
 yb::Scene* ReplayScene::createScene(ReplayFile::Recording recording)
 {
     leave();
+    if (yb::Engine::running() == nullptr) {
+        return refuse("no engine runs to play it in");
+    }
     active() = std::make_shared<ReplayScene>(std::move(recording));
     // Every game scene of the replay gets it, the ones its resumes make too.
     PlayObserver::current() = active();
@@ -137,7 +141,9 @@ ReplayScene::ReplayScene(ReplayFile::Recording recording)
     : m_recording(std::move(recording))
 {
     const bool sound = yb::SettingsStore::current().getBool(keys::isSound, true);
-    m_playersStore = yb::SettingsStore::exchangeCurrent(yb::SettingsStore::openInMemory());
+    if (yb::Engine* engine = yb::Engine::running()) {
+        m_playersStore = engine->exchangeSettings(yb::SettingsStore::openInMemory());
+    }
     yb::SettingsStore& store = yb::SettingsStore::current();
     store.setBool(keys::isSound, sound);
     store.setInt(keys::coinNum, m_recording.coins);
@@ -168,7 +174,9 @@ void ReplayScene::leave()
     }
     yb::Director::instance().setBeforeStep({});
     // The replay's own store goes; the player's comes back as it was.
-    static_cast<void>(yb::SettingsStore::exchangeCurrent(std::move(replay->m_playersStore)));
+    if (yb::Engine* engine = yb::Engine::running()) {
+        static_cast<void>(engine->exchangeSettings(std::move(replay->m_playersStore)));
+    }
     PlayObserver::current() = replay->m_recorder;
     if (replay->m_outcome.status == Status::Playing) {
         replay->m_outcome.status = Status::Diverged;

@@ -25,7 +25,14 @@ class Scheduler;
 /// setTimeScale), then drawing through the view, then the pool drain.
 class Director {
 public:
+    /// The running engine's director; outside an engine, a standalone one.
     static Director& instance();
+
+    /// One per engine: use instance().
+    Director();
+    ~Director();
+    Director(const Director&) = delete;
+    Director& operator=(const Director&) = delete;
 
     /// Starts the first scene (retained while it runs); with a scene already
     /// running it acts as replaceScene.
@@ -123,8 +130,6 @@ public:
     void reset();
 
 private:
-    Director();
-    ~Director();
     void drawFrame();
     /// The frame's time as steps: ticks of the interval, or the frame itself.
     void advanceTime(float dt);

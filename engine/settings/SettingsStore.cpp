@@ -1,18 +1,12 @@
 #include "settings/SettingsStore.h"
 
+#include "base/EngineSlot.h"
 #include "base/Log.h"
 #include "settings/SettingsDatabase.h"
 
-#include <utility>
 
 namespace yb {
 namespace {
-
-std::unique_ptr<SettingsStore>& currentSlot()
-{
-    static std::unique_ptr<SettingsStore> store;
-    return store;
-}
 
 template <typename T> const char* typeNameOf()
 {
@@ -33,26 +27,14 @@ std::unique_ptr<SettingsStore> SettingsStore::openInMemory()
 
 SettingsStore& SettingsStore::current()
 {
-    std::unique_ptr<SettingsStore>& store = currentSlot();
-    if (!store) {
+    if (SettingsStore* running = EngineSlot<SettingsStore>::get()) {
+        return *running;
+    }
+    static const std::unique_ptr<SettingsStore> standalone = [] {
         logTagged("settings", "no store was set up; keeping settings in memory only");
-        store = openInMemory();
-    }
-    return *store;
-}
-
-void SettingsStore::setCurrent(std::unique_ptr<SettingsStore> store)
-{
-    currentSlot() = std::move(store);
-}
-
-std::unique_ptr<SettingsStore> SettingsStore::exchangeCurrent(std::unique_ptr<SettingsStore> store)
-{
-    std::unique_ptr<SettingsStore> previous = std::exchange(currentSlot(), std::move(store));
-    if (previous) {
-        previous->flush();
-    }
-    return previous;
+        return openInMemory();
+    }();
+    return *standalone;
 }
 
 SettingsStore::SettingsStore(LoadedSettings&& loaded)
