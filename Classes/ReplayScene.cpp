@@ -5,10 +5,10 @@
 #include "SettingsKeys.h"
 #include "VolleyControls.h"
 #include "base/Log.h"
-#include "platform/Engine.h"
 #include "events/Event.h"
 #include "events/EventDispatcher.h"
 #include "events/EventListener.h"
+#include "platform/Engine.h"
 #include "render/ColorLayer.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
@@ -20,18 +20,6 @@
 #include <sstream>
 
 namespace {
-
-/// Makes `store` the running engine's and hands its old one back; with no
-/// engine running nothing changes and null comes back.
-std::unique_ptr<yb::SettingsStore> exchangeStore(std::unique_ptr<yb::SettingsStore> store)
-{
-    yb::Engine* engine = yb::Engine::running();
-    if (engine == nullptr) {
-        yb::log("replay: no engine runs; the store stays as it is");
-        return nullptr;
-    }
-    return engine->exchangeSettings(std::move(store));
-}
 
 /// A recording of thousands of turns is well under this.
 constexpr std::uintmax_t largestRecording = 16 * 1024 * 1024;
@@ -127,6 +115,9 @@ yb::Scene* ReplayScene::createScene(const std::filesystem::path& file)
 yb::Scene* ReplayScene::createScene(ReplayFile::Recording recording)
 {
     leave();
+    if (yb::Engine::running() == nullptr) {
+        return refuse("no engine runs to play it in");
+    }
     active() = std::make_shared<ReplayScene>(std::move(recording));
     // Every game scene of the replay gets it, the ones its resumes make too.
     PlayObserver::current() = active();
@@ -152,7 +143,9 @@ ReplayScene::ReplayScene(ReplayFile::Recording recording)
     const bool sound = yb::SettingsStore::current().getBool(keys::isSound, true);
     // How the player has the board shown holds in a replay too; it changes nothing in play.
     const bool wholeBoard = yb::SettingsStore::current().getBool(keys::wholeBoardOnTall, false);
-    m_playersStore = exchangeStore(yb::SettingsStore::openInMemory());
+    if (yb::Engine* engine = yb::Engine::running()) {
+        m_playersStore = engine->exchangeSettings(yb::SettingsStore::openInMemory());
+    }
     yb::SettingsStore& store = yb::SettingsStore::current();
     store.setBool(keys::isSound, sound);
     store.setBool(keys::wholeBoardOnTall, wholeBoard);
@@ -184,7 +177,9 @@ void ReplayScene::leave()
     }
     yb::Director::instance().setBeforeStep({});
     // The replay's own store goes; the player's comes back as it was.
-    static_cast<void>(exchangeStore(std::move(replay->m_playersStore)));
+    if (yb::Engine* engine = yb::Engine::running()) {
+        static_cast<void>(engine->exchangeSettings(std::move(replay->m_playersStore)));
+    }
     PlayObserver::current() = replay->m_recorder;
     if (replay->m_outcome.status == Status::Playing) {
         replay->m_outcome.status = Status::Diverged;

@@ -152,9 +152,9 @@ std::unique_ptr<SettingsStore> Engine::exchangeSettings(std::unique_ptr<Settings
     if (!store) {
         return nullptr;
     }
-    std::unique_ptr<SettingsStore> previous = std::move(m_settings);
-    previous->flush();
+    std::unique_ptr<SettingsStore> previous(m_settings.release());
     m_settings = std::move(store);
+    previous->flush();
     if (running() == this) {
         point(m_settings.get());
     }

@@ -85,9 +85,9 @@ public:
     /// Null leaves the engine without a client.
     void replaceHttp(std::unique_ptr<HttpClient> client);
     void replaceSettings(std::unique_ptr<SettingsStore> store);
-    /// Puts `store` in the old one's place and hands the old one back,
-    /// flushed, so that it can be put back later (a replay plays on a store
-    /// of its own). Null `store` changes nothing and gives null.
+    /// Puts `store` in the place of the engine's store and hands that one
+    /// back, flushed, to be put back later (a replay plays on a store of its
+    /// own); null and nothing changed when `store` is null.
     [[nodiscard]] std::unique_ptr<SettingsStore> exchangeSettings(std::unique_ptr<SettingsStore> store);
 
 private:

@@ -4,7 +4,6 @@
 #include "base/Log.h"
 #include "settings/SettingsDatabase.h"
 
-#include <utility>
 
 namespace yb {
 namespace {
