@@ -23,6 +23,9 @@ public:
         int width = 540;
         int height = 960;
         std::string title = "Yarrowbit";
+        /// The package picture (found through FileLookup) the window shows as
+        /// its icon; empty: SDL's own.
+        std::string icon;
         /// Gamepad mappings to add to SDL's own (may name no file).
         std::filesystem::path gamepadMappings;
         /// Where the last run left the window: its place, its display, its
