@@ -4,6 +4,7 @@
 #include "base/Log.h"
 #include "settings/SettingsDatabase.h"
 
+
 namespace yb {
 namespace {
 
