@@ -16,13 +16,13 @@
 #include "platform/InputRouter.h"
 #include "platform/RealTimeFrameClock.h"
 #include "platform/RuntimeConfig.h"
-#include "platform/SdlWindowView.h"
 #include "platform/VirtualFrameClock.h"
+#include "platform/Window.h"
 #include "scene/Director.h"
 #include "scheduler/Scheduler.h"
 #include "settings/DataDirectory.h"
 #include "settings/SettingsStore.h"
-#include "sound/MixerSoundBackend.h"
+#include "sound/AudioDevice.h"
 #include "sound/SoundEngine.h"
 #include "ui/FocusNavigator.h"
 
@@ -161,12 +161,12 @@ void Runner::startSound()
         SoundEngine::instance().setBackend(nullptr);
         return;
     }
-    std::unique_ptr<MixerSoundBackend> mixer = MixerSoundBackend::open();
-    if (!mixer) {
+    std::unique_ptr<SoundBackend> device = openAudioDevice();
+    if (!device) {
         logTagged("runner", "no audio device: sound effects are recorded, not played");
         return;
     }
-    SoundEngine::instance().setBackend(std::move(mixer));
+    SoundEngine::instance().setBackend(std::move(device));
 }
 
 void Runner::startHttp()
@@ -184,7 +184,7 @@ bool Runner::createView()
         m_clock = std::make_unique<VirtualFrameClock>();
         FrameStep::followClock(*m_clock);
     } else {
-        SdlWindowView::Options window;
+        WindowOptions window;
         std::tie(window.width, window.height) = m_options.size.value_or(defaultWindowSize);
         window.placement = WindowPlacement::read(windowPlacementFile());
         if (window.placement && m_options.size) {
@@ -194,7 +194,7 @@ bool Runner::createView()
         if (const std::filesystem::path& data = RuntimeConfig::current().dataDirectory; !data.empty()) {
             window.gamepadMappings = data / "gamecontrollerdb.txt";
         }
-        view = SdlWindowView::create(window);
+        view = openWindow(window);
         m_clock = std::make_unique<RealTimeFrameClock>();
     }
     if (!view) {
@@ -228,9 +228,11 @@ std::filesystem::path Runner::windowPlacementFile()
 
 void Runner::keepWindowPlacement() const
 {
-    const auto* window = dynamic_cast<const SdlWindowView*>(m_view);
-    if (window != nullptr && !windowPlacementFile().empty()) {
-        static_cast<void>(window->placement().write(windowPlacementFile()));
+    if (m_view == nullptr || windowPlacementFile().empty()) {
+        return;
+    }
+    if (const std::optional<WindowPlacement> placement = windowPlacement(*m_view)) {
+        static_cast<void>(placement->write(windowPlacementFile()));
     }
 }
 

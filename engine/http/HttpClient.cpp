@@ -1,7 +1,8 @@
 #include "http/HttpClient.h"
 
 #include "base/Assert.h"
-#include "http/CurlWorker.h"
+
+#include "CurlWorker.h"
 
 namespace yb {
 namespace {

@@ -2,9 +2,10 @@
 
 #include "base/Assert.h"
 #include "base/Log.h"
-#include "render/BakedCopies.h"
-#include "render/SdlBlend.h"
 #include "render/Texture.h"
+
+#include "BakedCopies.h"
+#include "SdlBlend.h"
 
 #include <SDL.h>
 

@@ -1,7 +1,8 @@
 #include "settings/SettingsStore.h"
 
 #include "base/Log.h"
-#include "settings/SettingsDatabase.h"
+
+#include "SettingsDatabase.h"
 
 namespace yb {
 namespace {

@@ -1,5 +1,5 @@
 #include "platform/WindowPlacement.h"
-#include "platform/SdlWindowView.h"
+#include "SdlWindowView.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "sound/MixerSoundBackend.h"
+#include "MixerSoundBackend.h"
 #include "sound/SoundEngine.h"
 
 #include "SoundFixture.h"

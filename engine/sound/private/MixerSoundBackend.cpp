@@ -1,4 +1,4 @@
-#include "sound/MixerSoundBackend.h"
+#include "MixerSoundBackend.h"
 
 #include "base/Log.h"
 

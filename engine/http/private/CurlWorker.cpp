@@ -1,4 +1,4 @@
-#include "http/CurlWorker.h"
+#include "CurlWorker.h"
 
 #include "base/Assert.h"
 

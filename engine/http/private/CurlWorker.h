@@ -1,9 +1,10 @@
 #pragma once
 
-#include "http/CurlTransfer.h"
 #include "http/HttpClientSettings.h"
 #include "http/HttpRequest.h"
 #include "http/HttpResponse.h"
+
+#include "CurlTransfer.h"
 
 #include <curl/curl.h>
 

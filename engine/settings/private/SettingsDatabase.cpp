@@ -1,7 +1,8 @@
-#include "settings/SettingsDatabase.h"
+#include "SettingsDatabase.h"
 
 #include "base/Log.h"
-#include "settings/PrivateFiles.h"
+
+#include "PrivateFiles.h"
 
 #include <limits>
 #include <optional>

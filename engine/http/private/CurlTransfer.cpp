@@ -1,4 +1,4 @@
-#include "http/CurlTransfer.h"
+#include "CurlTransfer.h"
 
 #include "base/Log.h"
 

@@ -2,7 +2,8 @@
 
 #include "base/Color.h"
 #include "base/Geometry.h"
-#include "platform/SdlHandles.h"
+
+#include "SdlHandles.h"
 
 #include <cstdint>
 #include <memory>

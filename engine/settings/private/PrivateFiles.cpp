@@ -1,4 +1,4 @@
-#include "settings/PrivateFiles.h"
+#include "PrivateFiles.h"
 
 #include "base/Log.h"
 

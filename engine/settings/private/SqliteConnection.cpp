@@ -1,4 +1,4 @@
-#include "settings/SqliteConnection.h"
+#include "SqliteConnection.h"
 
 #include <sqlite3.h>
 

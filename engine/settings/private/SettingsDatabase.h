@@ -1,8 +1,9 @@
 #pragma once
 
 #include "settings/SettingValue.h"
-#include "settings/SqliteConnection.h"
-#include "settings/SqliteStatement.h"
+
+#include "SqliteConnection.h"
+#include "SqliteStatement.h"
 
 #include <filesystem>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "platform/SdlGamepads.h"
+#include "SdlGamepads.h"
 
 #include "base/Log.h"
 

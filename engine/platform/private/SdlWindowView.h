@@ -1,34 +1,25 @@
 #pragma once
 
 #include "platform/PlatformView.h"
-#include "platform/SdlGamepads.h"
-#include "platform/SdlHandles.h"
-#include "platform/SdlInputTranslator.h"
-#include "platform/WindowPlacement.h"
+#include "platform/Window.h"
 
-#include <filesystem>
+#include "SdlGamepads.h"
+#include "SdlHandles.h"
+#include "SdlInputTranslator.h"
+
 #include <memory>
 #include <string>
 
 namespace yb {
 
-/// The desktop window: resizable, portrait by default, keeping the
-/// fixed-height fit as it changes size. The mouse is the one touch, Escape
-/// and Backspace the back key, F11 toggles fullscreen and minimising sends
-/// the app to the background. Gamepads play too (see SdlGamepads).
+/// The desktop window that openWindow() opens, on SDL: resizable, portrait
+/// by default, keeping the fixed-height fit as it changes size. The mouse is
+/// the one touch, Escape and Backspace the back key, F11 toggles fullscreen
+/// and minimising sends the app to the background. Gamepads play too (see
+/// SdlGamepads).
 class SdlWindowView final : public PlatformView {
 public:
-    struct Options {
-        /// Window size in window units (screen pixels on a normal-density screen).
-        int width = 540;
-        int height = 960;
-        std::string title = "Yarrowbit";
-        /// Gamepad mappings to add to SDL's own (may name no file).
-        std::filesystem::path gamepadMappings;
-        /// Where the last run left the window: its place, its display, its
-        /// fullscreen state and (unless `width` and `height` are to win) its size.
-        std::optional<WindowPlacement> placement;
-    };
+    using Options = WindowOptions;
 
     /// Opens the window; null (and one log line) when there is no display
     /// or SDL refuses. Initialises SDL's video for the view's lifetime.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/SqliteStatement.h"
+#include "SqliteStatement.h"
 
 #include <memory>
 #include <string>

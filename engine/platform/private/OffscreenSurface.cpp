@@ -1,4 +1,4 @@
-#include "platform/OffscreenSurface.h"
+#include "OffscreenSurface.h"
 
 #include "base/Log.h"
 #include "render/Renderer.h"

@@ -1,4 +1,4 @@
-#include "settings/SqliteStatement.h"
+#include "SqliteStatement.h"
 
 #include <sqlite3.h>
 

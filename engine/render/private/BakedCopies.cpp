@@ -1,7 +1,8 @@
-#include "render/BakedCopies.h"
+#include "BakedCopies.h"
 
-#include "render/SdlBlend.h"
 #include "render/Texture.h"
+
+#include "SdlBlend.h"
 
 #include <algorithm>
 #include <cstring>
