@@ -1,4 +1,4 @@
-#include "text/SystemFont.h"
+#include "SystemFont.h"
 
 #include "base/Log.h"
 #include "files/FileLookup.h"
