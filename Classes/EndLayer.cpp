@@ -96,11 +96,14 @@ void EndLayer::onVideoPlayed(int result)
         if (running) {
             yb::SettingsStore& store = yb::SettingsStore::current();
             store.setInt(keys::connect, 1);
-            store.flush();
             yb::SoundEngine::instance().stopAllEffects();
             menus::playClick();
             if (GameScene* game = runningGame()) {
+                // Its save commits "connect" with the cleared board: a kill
+                // leaves the game revived or lost with its revival unused.
                 game->ContinueGame();
+            } else {
+                store.flush();
             }
         }
         SDKManager::SetEvent(revivedEvent, "");

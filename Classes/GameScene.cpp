@@ -37,6 +37,9 @@ constexpr std::uint32_t contactWithBalls = 8;
 constexpr yb::Color3B hudBlueGrey { 67, 103, 166 };
 /// The HUD's top line, below the screen's top edge.
 constexpr float hudTopOffset = 100;
+/// Far beyond any game played (one turn a second for four months), and
+/// far enough from the int range that twice it, a brick's count, fits.
+constexpr int highestStage = 10'000'000;
 
 void addWalls(yb::Scene& scene, yb::Size visible)
 {
@@ -117,7 +120,7 @@ bool GameScene::init()
 
 void GameScene::resumeInterruptedVolley()
 {
-    const int angle = yb::SettingsStore::current().getInt(keys::gameAngle, 0);
+    const int angle = storedInRange(keys::gameAngle, 0, lowestShootAngle, highestShootAngle);
     if (angle != 0) {
         m_ready = false;
         m_shootAngle = angle;
@@ -125,20 +128,41 @@ void GameScene::resumeInterruptedVolley()
     }
 }
 
+int GameScene::storedInRange(const char* key, int fallback, int lowest, int highest)
+{
+    // Read within what play writes: a tampered or damaged store must not
+    // overflow the row generator, fire a volley that never lands or start
+    // a game of a billion balls.
+    const int stored = yb::SettingsStore::current().getInt(key, fallback);
+    if (stored == fallback) {
+        return stored;
+    }
+    const int value = std::clamp(stored, lowest, highest);
+    if (value != stored) {
+        yb::log("stored %s %d is out of play's range; %d used", key, stored, value);
+    }
+    return value;
+}
+
 void GameScene::readStoredGame()
 {
     yb::SettingsStore& store = yb::SettingsStore::current();
     m_skinIndex = store.getInt(keys::selectedSkin, keys::defaultSkin);
+    if (m_skinIndex < 1 || m_skinIndex > keys::skinCount) {
+        // No such ball: its picture would be empty, a ball of no size that never lands.
+        yb::log("stored %s %d is no skin; %d used", keys::selectedSkin, m_skinIndex, keys::defaultSkin);
+        m_skinIndex = keys::defaultSkin;
+    }
     m_ballImage = "ballskin_" + IntToString(m_skinIndex) + "_small" + ".png";
     // A lost game is cleared before anything of it is read.
     if (store.getInt(keys::isOver, 0) > 0) {
         clearStoredGame();
     }
     m_topPoint = store.getInt(keys::topPoint, 0);
-    // A volley has at least one ball, whatever the store says.
-    m_ballCount = std::max(1, store.getInt(keys::nowBallCount, keys::defaultBallCount));
+    m_stage = storedInRange(keys::nowStage, 0, 0, highestStage);
+    // One ball to start with and at most one more for each row since.
+    m_ballCount = storedInRange(keys::nowBallCount, keys::defaultBallCount, 1, m_stage + 1);
     m_firstPositionX = store.getInt(keys::firstPositionX, keys::defaultFirstPositionX);
-    m_stage = store.getInt(keys::nowStage, 0);
 }
 
 void GameScene::addBoardAndBackground()
@@ -178,6 +202,8 @@ void GameScene::StartGame()
         guide();
     } else {
         GetBricksFromDB();
+        settleBoard();
+        m_settledStored = true;
     }
 }
 
@@ -254,7 +280,7 @@ void GameScene::addCoinDisplay()
 void GameScene::InitBall()
 {
     yb::Sprite* ball = spriteOrEmpty(yb::Sprite::createWithSpriteFrameName(m_ballImage));
-    const float x = m_stage == 0 ? m_visibleSize.width / 2 : static_cast<float>(m_firstPositionX);
+    const float x = m_stage == 0 ? m_visibleSize.width / 2 : launchXOnTheFloor(ball->getContentSize().width);
     ball->setPosition(x, floorLine() + ball->getContentSize().height / 2);
     ball->setTag(1);
     addChild(ball, 4);
@@ -282,11 +308,34 @@ void GameScene::InitBall()
     addChild(m_ballCountLabel, 5);
 }
 
+float GameScene::launchXOnTheFloor(float ballWidth) const
+{
+    // Where a ball can land: between the side walls.
+    const float left = (m_visibleSize.width - playfieldWidth) / 2 + ballWidth / 2;
+    const float right = (m_visibleSize.width + playfieldWidth) / 2 - ballWidth / 2;
+    const float x = std::clamp(static_cast<float>(m_firstPositionX), left, right);
+    if (x != static_cast<float>(m_firstPositionX)) {
+        yb::log("stored %s %d is off the floor; %d used", keys::firstPositionX, m_firstPositionX, static_cast<int>(x));
+    }
+    return x;
+}
+
 void GameScene::AddCoin(int n)
 {
     m_coinNumber += n;
-    MainScene::setCoinNumberAdd(n);
+    // Shown as it is, not counted up to.
+    m_coinShown = m_coinNumber;
+    m_coinTarget = m_coinNumber;
     m_coinLabel->setString(IntToString(m_coinNumber));
+    if (m_volleyOpen) {
+        // Not from inside the volley's contacts: a durable flush there would
+        // cost the frame, and a kill would leave it paid beside a board that
+        // still holds the coin. Stored with the board its turn ends in, or,
+        // for a volley no restart fires again, at the next frame.
+        m_volleyCoins += n;
+    } else {
+        MainScene::setCoinNumberAdd(n);
+    }
 }
 
 void GameScene::updateCoinLabel(int target)
@@ -301,6 +350,8 @@ void GameScene::updateCoinLabel(int target)
 void GameScene::update(float dt)
 {
     turnHeldKey(dt);
+    storeLooseCoins();
+    watchForStalledBalls(dt);
     if (m_coinShown == m_coinTarget) {
         return;
     }
@@ -312,8 +363,11 @@ void GameScene::onEnter()
 {
     Layer::onEnter();
     scheduleUpdate();
-    m_coinListener = yb::CustomListener::create(events::coinChange,
-        [this](yb::CustomEvent&) { updateCoinLabel(yb::SettingsStore::current().getInt(keys::coinNum, 0)); });
+    m_coinListener = yb::CustomListener::create(events::coinChange, [this](yb::CustomEvent&) {
+        // The stored balance and what this game took and did not store yet.
+        m_coinNumber = yb::SettingsStore::current().getInt(keys::coinNum, 0) + getUnstoredCoins();
+        updateCoinLabel(m_coinNumber);
+    });
     yb::Director::instance().getEventDispatcher().addListenerWithFixedPriority(
         m_coinListener.get(), events::listenerPriority);
     SDKManager::VidRequest();
@@ -324,6 +378,7 @@ void GameScene::onEnter()
 
 void GameScene::onExit()
 {
+    storeLooseCoins();
     if (m_coinListener) {
         yb::Director::instance().getEventDispatcher().removeListener(m_coinListener.get());
         m_coinListener.reset();
@@ -332,7 +387,7 @@ void GameScene::onExit()
     Layer::onExit();
 }
 
-void GameScene::clearStoredGame(std::optional<int> topPoint)
+void GameScene::clearStoredGame(std::optional<int> topPoint, int coins)
 {
     yb::SettingsStore& store = yb::SettingsStore::current();
     store.setText(keys::brickData, "");
@@ -346,7 +401,7 @@ void GameScene::clearStoredGame(std::optional<int> topPoint)
         store.setInt(keys::topPoint, *topPoint);
     }
     store.setInt(keys::isOver, 0);
-    store.flush();
+    commitWithCoins(coins);
 }
 
 std::string GameScene::IntToString(int value)

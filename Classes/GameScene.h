@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SettledGame.h"
 #include "base/Geometry.h"
 #include "base/RefPtr.h"
 #include "scene/Layer.h"
@@ -7,6 +8,7 @@
 #include "ui/FocusScope.h"
 
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,6 +48,9 @@ public:
     static constexpr int lastBrickTag = 19999;
     static constexpr int firstItemTag = 20000;
     static constexpr int columns = 7;
+    /// The aim's angles, in whole degrees.
+    static constexpr int lowestShootAngle = 15;
+    static constexpr int highestShootAngle = 165;
     static constexpr float playfieldWidth = 1242;
     /// The bitmap font of the HUD and the counts.
     static constexpr const char* hudFont = "fonts/zibbo_zh.fnt";
@@ -107,11 +112,13 @@ public:
     [[nodiscard]] yb::Node* focusBackWidget() const override;
 
     // Saved board ----------------------------------------------------------
-    /// Stores the board and the game's numbers; only while playing.
+    /// Stores the game between volleys (see SettledGame) with the coins its
+    /// turns took; only while playing. A volley in flight that a restart would
+    /// fire again is stored with it as its angle.
     void SaveBricksToDB();
     /// Rebuilds the stored board.
     void GetBricksFromDB();
-    /// The board text of the board's bricks and pickups, as SaveBricksToDB stores it.
+    /// The board text of the board's bricks and pickups where they are now.
     [[nodiscard]] std::string boardText() const;
 
     // New-game guide -------------------------------------------------------
@@ -136,7 +143,9 @@ public:
 
     /// One more ball joins the volley at the end of the turn.
     void AddBall() { ++m_newBalls; }
-    /// Pays one coin (or `n`): stored through MainScene, shown at once.
+    /// Pays one coin (or `n`), shown at once. A volley's coins are stored
+    /// with the board its turn ends in (a restart that fires it again pays
+    /// them then); outside a volley, at once through MainScene.
     void AddCoin() { AddCoin(1); }
     void AddCoin(int n);
     /// One hit on every brick of the board whose y (Break_H) or x (Break_V)
@@ -146,11 +155,16 @@ public:
 
     /// Starts the coin label counting one unit a frame towards `target`.
     void updateCoinLabel(int target);
+    /// Coins taken and shown but not stored yet.
+    [[nodiscard]] int getUnstoredCoins() const { return m_settledCoins + m_volleyCoins; }
 
     /// Writes the reset group: the stored game is cleared ("BrickData",
     /// "connect", "now_ball_count", "first_position_x", "now_stage"), the
-    /// best score too when given, "isOver" last, then one flush.
-    static void clearStoredGame(std::optional<int> topPoint = std::nullopt);
+    /// best score too when given, "isOver" last, then one flush, with `coins`
+    /// added to the balance in it.
+    static void clearStoredGame(std::optional<int> topPoint = std::nullopt, int coins = 0);
+    /// Flushes the writes made so far with `coins` added to the balance, in one commit.
+    static void commitWithCoins(int coins);
     /// The decimal text of `value`.
     [[nodiscard]] static std::string IntToString(int value);
     /// The decimal text with "," between groups of three digits: 1234567 → "1,234,567".
@@ -203,10 +217,15 @@ private:
     // Creation step.
     /// Reads the stored game, clearing it first when the last game was lost.
     void readStoredGame();
+    /// The stored int under `key` held to lowest … highest (a value held is
+    /// logged); `fallback` when missing, and `fallback` stored is taken as it is.
+    [[nodiscard]] static int storedInRange(const char* key, int fallback, int lowest, int highest);
     void addBoardAndBackground();
     void addPauseMenu();
     /// Fires the volley that was in flight when the program last stopped.
     void resumeInterruptedVolley();
+    /// The stored launch x held to the floor between the walls.
+    [[nodiscard]] float launchXOnTheFloor(float ballWidth) const;
 
     // HUD, built by StartGame.
     void addBoardBackdrop();
@@ -235,6 +254,8 @@ private:
     Item* addPickup(const char* picture, int type, yb::Vec2 centre);
     /// The brick added to the board (non-owning), or null when its picture is missing.
     Brick* addBrick(const char* picture, int type, int count, yb::Vec2 centre);
+    /// Runs the descent's move on a board child.
+    void descend(yb::Node& child);
     /// One hit on every brick of the board for which `onLine` holds.
     void hitBricks(const std::function<bool(const yb::Node&)>& onLine);
 
@@ -256,9 +277,12 @@ private:
     void turnHeldKey(float dt);
 
     // The volley.
+    /// Stores the angle of the volley that starts now, with the board it starts from.
+    void storeVolleyStart();
     /// A ball of the volley at the shoot position, with its body; owned by the frame's pool.
     [[nodiscard]] yb::Sprite* createBall(int tag);
-    /// Sets the ball's velocity to the ball speed at `degrees` (90 straight up).
+    /// Sets the ball's velocity to the ball speed at `degrees` (90 straight
+    /// up, −90 straight down).
     void setBallDirection(yb::Sprite& ball, int degrees) const;
 
     // Contacts.
@@ -274,28 +298,64 @@ private:
     /// Counts crossings between the side walls; drops a random bounce after the eighth.
     void preventStall(yb::Vec2 at, float ballWidth);
     void landBall(yb::Node& ball, yb::Vec2 launchPoint);
+    /// A ball in flight for a long time is turned towards the floor at random
+    /// whenever it rises, and one close to level for a long time is turned so
+    /// too; one that comes no lower so is turned upwards once.
+    void watchForStalledBalls(float dt);
+    /// A stalled ball's turn: 30 … 150 degrees off level, at random.
+    [[nodiscard]] static int stallTurn();
     void endTurn();
     void removeUsedItems();
     void showNewBalls();
     /// Each effect flies to the launch point with the recovery sound and goes.
     void recallEffects(std::vector<yb::RefPtr<yb::Sprite>>& effects);
     [[nodiscard]] yb::Vec2 boardToLayer(yb::Vec2 onBoard) const;
+    /// `x` moved, if need be, so that something `width` wide centred there is wholly on the screen.
+    [[nodiscard]] float onScreenX(float x, float width) const;
 
     // Turn cycle.
     /// Adds a dialog (retained by this layer) over the game at (0, 0).
     void addDialog(yb::Node* dialog);
     /// A dialog lies over the game.
     [[nodiscard]] bool hasDialog() const;
+    [[nodiscard]] bool showsBonusOffer() const;
     void clearLowestRows();
     /// Puts the bodies of this layer's children to rest, or wakes them.
     void restBodies(bool resting);
 
     // Saved board.
     void restoreRecord(int kind, int count, yb::Vec2 position);
+    [[nodiscard]] SettledGame::Numbers settledNumbers() const;
+    /// The board on screen becomes the game between volleys.
+    void settleBoard();
+    /// Writes the game between volleys, `angle` as the volley in flight (0
+    /// for none) and the coins taken for it, in one flush.
+    void storeSettledGame(int angle);
+    /// The angle a restart would fire again: that of a volley in flight that is stored with its board.
+    [[nodiscard]] int resumableAngle() const;
+    /// Stores at once the coins of a volley that no restart fires again.
+    void storeLooseCoins();
+    /// The coins not stored yet, which are then no longer counted as such.
+    int takeUnstoredCoins();
 
     // Fields, in the order the game's other parts rely on.
     yb::Size m_visibleSize;
-    std::vector<yb::RefPtr<yb::Sprite>> m_ballsInFlight;
+    struct FlyingBall {
+        yb::RefPtr<yb::Sprite> sprite;
+        /// Seconds of game time since it left.
+        float seconds = 0;
+        /// Seconds of game time it has flown close to level.
+        float shallowFor = 0;
+        /// The flight's seconds when it was last turned.
+        float turnedAt = 0;
+        /// The lowest it has come since its long flight began, and the
+        /// flight's seconds then.
+        float lowestY = std::numeric_limits<float>::max();
+        float lowestAt = 0;
+        /// Until these seconds of its flight it is left to rise.
+        float risesUntil = 0;
+    };
+    std::vector<FlyingBall> m_ballsInFlight;
     std::vector<yb::RefPtr<yb::Sprite>> m_ballEffects;
     std::vector<yb::RefPtr<yb::Sprite>> m_coinEffects;
     std::vector<yb::RefPtr<yb::Node>> m_usedItems;
@@ -360,6 +420,19 @@ private:
     bool m_keyboardAiming = false;
     /// From the start of a volley until its turn has ended.
     bool m_volleyOpen = false;
+    /// The volley in flight is stored as an angle with its board: a restart
+    /// fires it again, so its coins wait for the board its turn ends in.
+    /// Not so after the game was lost during it.
+    bool m_volleyResumable = false;
+    /// The game between volleys, and whether the store holds it.
+    SettledGame m_settled;
+    bool m_settledStored = false;
+    /// Descents so far: a loss-line test belongs to the latest one only.
+    int m_descents = 0;
+    /// Coins taken by finished volleys whose board is not stored yet.
+    int m_settledCoins = 0;
+    /// Coins taken by the volley in flight.
+    int m_volleyCoins = 0;
     /// −1 or 1 while the left or right arrow key is held, else 0.
     int m_keyTurn = 0;
     /// Degrees of a held key's turn not made yet.

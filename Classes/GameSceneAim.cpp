@@ -20,8 +20,8 @@ namespace {
 constexpr float topBand = 209;
 /// Shorter drags show no arrow.
 constexpr double deadZone = 40;
-constexpr int lowestAngle = 15;
-constexpr int highestAngle = 165;
+constexpr int lowestAngle = GameScene::lowestShootAngle;
+constexpr int highestAngle = GameScene::highestShootAngle;
 constexpr float arrowTurnTime = 0.2f;
 
 /// A press of a side arrow key turns the aim one degree; held, it goes on
@@ -107,6 +107,10 @@ void GameScene::beginAim(Vec2 point)
 void GameScene::moveAim(Vec2 point)
 {
     if (canAimAt(point)) {
+        // From the launch point, as the start of a drag sets it: a drag whose
+        // start was refused (in the top band, or during the volley that moved
+        // the launch point) has no origin of its own.
+        m_aimOrigin = m_launchPoint;
         m_aimTouch = point;
         getAngle();
     }

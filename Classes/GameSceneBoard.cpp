@@ -3,10 +3,8 @@
 #include "GameScene.h"
 #include "Item.h"
 #include "RandomSource.h"
-#include "SettingsKeys.h"
 #include "actions/Actions.h"
 #include "base/Log.h"
-#include "settings/SettingsStore.h"
 #include "text/BitmapLabel.h"
 
 using yb::Vec2;
@@ -16,6 +14,10 @@ namespace {
 /// Draws at or below this leave an ordinary cell blank.
 constexpr std::uint32_t blankDraws = 19;
 constexpr int bricksPerTagRange = GameScene::lastBrickTag - GameScene::firstBrickTag + 1;
+constexpr float descentTime = 0.5f;
+/// Tags the descent's moves, so that a descent that comes before the last
+/// one has finished can take their place.
+constexpr int descentTag = 175;
 
 bool isBrickTag(int tag)
 {
@@ -125,9 +127,13 @@ void GameScene::DownBricksLayer()
         m_topPoint = m_stage;
         m_bestLabel->setString(stageText);
     }
+    // Where this descent leaves the board is the game the store gets next:
+    // at the loss-line test, or when a volley is fired before it.
+    m_settled = SettledGame::afterDescent(*m_board, m_settled, cellPitch(), settledNumbers());
+    m_settledStored = false;
     const std::vector<yb::Node*> children = m_board->getChildren();
     for (yb::Node* child : children) {
-        child->runAction(yb::actions::moveBy(0.5f, Vec2(0, -cellPitch())));
+        descend(*child);
         if (isBrickTag(child->getTag())) {
             if (auto* brick = dynamic_cast<Brick*>(child)) {
                 brick->setColorBrick(child, 0);
@@ -135,11 +141,29 @@ void GameScene::DownBricksLayer()
         }
     }
     m_dopingCount = 1;
-    // No volley is in flight any more.
-    yb::SettingsStore& store = yb::SettingsStore::current();
-    store.setInt(keys::gameAngle, 0);
-    store.flush();
-    runAction(yb::actions::sequence({ yb::actions::delay(0.6f), yb::actions::call([this]() { CheckGameOver(); }) }));
+    const int descent = ++m_descents;
+    runAction(yb::actions::sequence({ yb::actions::delay(0.6f), yb::actions::call([this, descent]() {
+                                         // A turn that ended within the test's delay has a test of its own,
+                                         // on a board one row further down.
+                                         if (descent == m_descents) {
+                                             CheckGameOver();
+                                         }
+                                     }) }));
+}
+
+void GameScene::descend(yb::Node& child)
+{
+    yb::Action* move = nullptr;
+    if (const std::optional<Vec2> settled = m_settled.positionOf(child);
+        settled && *settled != child.getPosition() - Vec2(0, cellPitch())) {
+        // Still coming down from the last descent, which a quick turn cut short.
+        child.stopActionByTag(descentTag);
+        move = yb::actions::moveTo(descentTime, *settled);
+    } else {
+        move = yb::actions::moveBy(descentTime, Vec2(0, -cellPitch()));
+    }
+    move->setTag(descentTag);
+    child.runAction(move);
 }
 
 void GameScene::Break_H(float y)

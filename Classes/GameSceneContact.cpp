@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace actions = yb::actions;
 using yb::Vec2;
@@ -27,6 +28,29 @@ constexpr int stallCrossings = 7;
 /// Wall contacts this close in height and this close to mirror images count as a crossing.
 constexpr float crossingHeight = 50;
 constexpr float crossingMirror = 20;
+/// A ball that has flown this many seconds of game time without landing is
+/// turned towards the floor at random whenever it rises, at most once in
+/// this many seconds: it comes down in short hops. Breaking bricks does not
+/// hold that off: a ball can zig-zag between two rows for an hour, or bounce
+/// above a dense board for minutes, breaking one now and then. A flat shot
+/// over an empty board comes down within 18 s.
+constexpr float longFlightSeconds = 20;
+constexpr float hopSeconds = 0.25f;
+/// One that has flown this close to level for this long is turned so too: bounces off the
+/// walls, the ceiling and the bricks keep its slope, so such a ball crosses
+/// to and fro for ever, too high above the bricks for the side-wall rule.
+constexpr float shallowDegrees = 10;
+constexpr float shallowSeconds = 10;
+/// It leaves at 30 … 150 degrees below level, so that one coming off the
+/// bricks below again and again hops along them to a gap.
+constexpr std::uint32_t lowestStallTurn = 30;
+constexpr std::uint32_t stallTurns = 121;
+/// One that hops this long without coming this much lower is in a pocket
+/// among strong bricks that it can leave only upwards: it is turned upwards
+/// at random (30 … 150 degrees above level) and left to rise for a while.
+constexpr float pocketSeconds = 3;
+constexpr float pocketDepth = 20;
+constexpr float pocketRiseSeconds = 1;
 /// Balls fly back to the launch point in this time.
 constexpr float recallTime = 0.2f;
 constexpr const char* recallSound = "music/recoveryball.mp3";
@@ -97,6 +121,10 @@ void GameScene::throwCoin(Vec2 from)
     if (targetX < 0) {
         targetX += 150;
     }
+    // The 150 keeps a coin thrown off the left edge of a 1242-wide screen on
+    // it; read as "the coin comes to rest wholly on the screen", which holds
+    // it from the right edge too, and on screens narrower than the board.
+    targetX = onScreenX(targetX, coin->getContentSize().width);
     coin->runAction(actions::sequence({
         actions::easeSineOut(actions::moveBy(0.5f, Vec2(static_cast<float>(dx / 2), 200))),
         actions::easeSineIn(actions::moveTo(time, Vec2(targetX, floorLine() - 10 + height / 2))),
@@ -141,12 +169,13 @@ void GameScene::ballTakesPickup(yb::Node& ball, yb::Node& node)
 void GameScene::dropExtraBall(Vec2 from)
 {
     yb::Sprite* ball = spriteOrEmpty(yb::Sprite::create("balls/ball_2.png"));
-    ball->setPosition(from);
+    const float x = onScreenX(from.x, ball->getContentSize().width);
+    ball->setPosition(x, from.y);
     addChild(ball, 2);
     const float rest = floorLine() + ball->getContentSize().height / 2;
     ball->runAction(actions::sequence({
         actions::easeSineOut(actions::moveBy(0.5f, Vec2(0, 200))),
-        actions::easeSineIn(actions::moveTo(fallTime(from.y, rest), Vec2(from.x, rest))),
+        actions::easeSineIn(actions::moveTo(fallTime(from.y, rest), Vec2(x, rest))),
     }));
     m_ballEffects.emplace_back(ball);
 }
@@ -157,7 +186,7 @@ void GameScene::showCoinGain(Vec2 at)
     label->setAnchorPoint(Vec2(0.5f, 0.5f));
     label->setScale(0.6f);
     label->setColor(yb::Color3B(255, 255, 0));
-    label->setPosition(at);
+    label->setPosition(onScreenX(at.x, label->getContentSize().width * label->getScaleX()), at.y);
     addChild(label, 2);
     label->runAction(actions::sequence({
         actions::spawn({ actions::moveBy(0.5f, Vec2(0, 30)), actions::fadeOut(0.5f) }),
@@ -211,11 +240,11 @@ void GameScene::preventStall(Vec2 at, float ballWidth)
 void GameScene::landBall(yb::Node& ball, Vec2 launchPoint)
 {
     const auto inFlight = std::find_if(m_ballsInFlight.begin(), m_ballsInFlight.end(),
-        [&ball](const yb::RefPtr<yb::Sprite>& flying) { return flying->getTag() == ball.getTag(); });
+        [&ball](const FlyingBall& flying) { return flying.sprite->getTag() == ball.getTag(); });
     if (inFlight == m_ballsInFlight.end()) {
         return;
     }
-    const yb::RefPtr<yb::Sprite> landed = *inFlight;
+    const yb::RefPtr<yb::Sprite> landed = inFlight->sprite;
     m_ballsInFlight.erase(inFlight);
     ++m_returnedBalls;
     if (yb::PhysicsBody* body = landed->getPhysicsBody()) {
@@ -238,12 +267,63 @@ void GameScene::landBall(yb::Node& ball, Vec2 launchPoint)
     landed->removeFromParent(true);
 }
 
+void GameScene::watchForStalledBalls(float dt)
+{
+    const float shallowSpeed = static_cast<float>(m_ballSpeed) * std::sin(shallowDegrees * 3.14159265f / 180);
+    for (FlyingBall& flying : m_ballsInFlight) {
+        const yb::PhysicsBody* body = flying.sprite->getPhysicsBody();
+        if (body == nullptr) {
+            continue;
+        }
+        flying.seconds += dt;
+        flying.shallowFor = std::abs(body->getVelocity().y) < shallowSpeed ? flying.shallowFor + dt : 0;
+        const bool longFlight = flying.seconds >= longFlightSeconds;
+        if (longFlight && body->getPosition().y < flying.lowestY - pocketDepth) {
+            flying.lowestY = body->getPosition().y;
+            flying.lowestAt = flying.seconds;
+        }
+        if (longFlight && flying.seconds - flying.lowestAt >= pocketSeconds && flying.seconds >= flying.risesUntil) {
+            setBallDirection(*flying.sprite, stallTurn());
+            flying.risesUntil = flying.seconds + pocketRiseSeconds;
+            flying.lowestY = std::numeric_limits<float>::max();
+            flying.lowestAt = flying.seconds;
+            flying.turnedAt = flying.seconds;
+            continue;
+        }
+        const bool hops = longFlight && flying.seconds >= flying.risesUntil && body->getVelocity().y > 0
+            && flying.seconds - flying.turnedAt >= hopSeconds;
+        if (!hops && flying.shallowFor < shallowSeconds) {
+            continue;
+        }
+        // Towards the floor: a random bounce upwards, like the pickup's,
+        // cannot bring down a ball that keeps crossing random-bounce pickups,
+        // which turn it upwards again (a volley of 167 s over an almost
+        // empty board), and one that only changes its slope now and then
+        // leaves a ball above a dense board bouncing there for minutes.
+        setBallDirection(*flying.sprite, -stallTurn());
+        flying.shallowFor = 0;
+        flying.turnedAt = flying.seconds;
+    }
+}
+
+int GameScene::stallTurn()
+{
+    return static_cast<int>(lowestStallTurn + RandomSource::drawMod(stallTurns));
+}
+
 void GameScene::endTurn()
 {
     m_ready = true;
     m_volleyOpen = false;
-    SetBricks();
+    if (m_volleyResumable) {
+        // Stored with the board this turn ends in; those of a volley no
+        // restart fires again are stored at the next frame.
+        m_settledCoins += std::exchange(m_volleyCoins, 0);
+    }
+    // Before the row and the descent, which leave the board to be stored
+    // next: the pickups used by this volley are not on it.
     removeUsedItems();
+    SetBricks();
     if (m_newBalls > 0) {
         showNewBalls();
     }
@@ -291,4 +371,12 @@ void GameScene::recallEffects(std::vector<yb::RefPtr<yb::Sprite>>& effects)
 Vec2 GameScene::boardToLayer(Vec2 onBoard) const
 {
     return Vec2(onBoard.x + (m_visibleSize.width - playfieldWidth) / 2, onBoard.y);
+}
+
+float GameScene::onScreenX(float x, float width) const
+{
+    // A screen narrower than the board (taller than 9:16) cuts off its outer
+    // columns; what a pickup there shows, and a coin thrown from a brick
+    // there, is drawn where the player can see it.
+    return std::clamp(x, width / 2, std::max(width / 2, m_visibleSize.width - width / 2));
 }

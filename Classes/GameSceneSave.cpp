@@ -3,9 +3,13 @@
 #include "Brick.h"
 #include "GameScene.h"
 #include "Item.h"
+#include "MainScene.h"
 #include "SettingsKeys.h"
 #include "base/Log.h"
 #include "settings/SettingsStore.h"
+
+#include <algorithm>
+#include <utility>
 
 using yb::Vec2;
 
@@ -13,6 +17,12 @@ namespace {
 
 constexpr int pickupKinds = 10;
 constexpr int coinKind = pickupKinds + Item::typeCoin;
+/// A board from play holds at most seven rows of seven cells and the odd
+/// random bounce, under 2 KiB of text; a stored one beyond either of these
+/// did not come from play, and reading or building it all would hold up the
+/// start for seconds (minutes under the sanitizers).
+constexpr std::size_t mostRecords = 500;
+constexpr std::size_t mostTextBytes = 64 * 1024;
 
 } // namespace
 
@@ -21,37 +31,67 @@ void GameScene::SaveBricksToDB()
     if (!m_playing) {
         return;
     }
-    // During a volley the launch point may already have moved to where its
-    // first ball landed; a volley fired again after a restart leaves from
-    // where this one started.
-    const Vec2 launch = m_ready ? m_launchPoint : m_shootPosition;
+    if (!m_volleyOpen) {
+        settleBoard();
+    }
+    storeSettledGame(resumableAngle());
+}
+
+void GameScene::storeSettledGame(int angle)
+{
+    const SettledGame::Numbers& numbers = m_settled.numbers();
     yb::SettingsStore& store = yb::SettingsStore::current();
-    store.setInt(keys::nowBallCount, m_ballCount);
-    store.setInt(keys::firstPositionX, static_cast<int>(launch.x));
-    store.setInt(keys::nowStage, m_stage);
-    store.setInt(keys::topPoint, m_topPoint);
-    store.setText(keys::brickData, boardText());
-    store.flush();
+    store.setInt(keys::nowBallCount, numbers.ballCount);
+    store.setInt(keys::firstPositionX, numbers.launchX);
+    store.setInt(keys::nowStage, numbers.stage);
+    store.setInt(keys::topPoint, numbers.topPoint);
+    store.setText(keys::brickData, BoardText::format(m_settled.records()));
+    store.setInt(keys::gameAngle, angle);
+    // The coins go with the board they were taken from: a kill leaves both or neither.
+    commitWithCoins(std::exchange(m_settledCoins, 0));
+    m_settledStored = true;
+}
+
+void GameScene::commitWithCoins(int coins)
+{
+    if (coins == 0) {
+        yb::SettingsStore::current().flush();
+        return;
+    }
+    // The coin operation's flush commits the writes made before it too.
+    MainScene::setCoinNumberAdd(coins);
+}
+
+int GameScene::takeUnstoredCoins()
+{
+    return std::exchange(m_settledCoins, 0) + std::exchange(m_volleyCoins, 0);
+}
+
+int GameScene::resumableAngle() const
+{
+    return m_volleyOpen && m_volleyResumable ? m_shootAngle : 0;
+}
+
+void GameScene::storeLooseCoins()
+{
+    if (!m_volleyResumable && m_volleyCoins != 0) {
+        MainScene::setCoinNumberAdd(std::exchange(m_volleyCoins, 0));
+    }
+}
+
+SettledGame::Numbers GameScene::settledNumbers() const
+{
+    return { m_stage, m_ballCount, static_cast<int>(m_launchPoint.x), m_topPoint };
+}
+
+void GameScene::settleBoard()
+{
+    m_settled = SettledGame::ofBoard(*m_board, settledNumbers());
 }
 
 std::string GameScene::boardText() const
 {
-    std::vector<BoardText::Record> records;
-    for (const yb::Node* child : m_board->getChildren()) {
-        const int tag = child->getTag();
-        const int x = static_cast<int>(child->getPositionX());
-        const int y = static_cast<int>(child->getPositionY());
-        if (tag >= firstBrickTag && tag <= lastBrickTag) {
-            if (const auto* brick = dynamic_cast<const Brick*>(child)) {
-                records.push_back({ x, y, brick->getType(), brick->getCount() });
-            }
-        } else if (tag >= firstItemTag) {
-            if (const auto* item = dynamic_cast<const Item*>(child)) {
-                records.push_back({ x, y, item->getType() + pickupKinds, 0 });
-            }
-        }
-    }
-    return BoardText::format(records);
+    return BoardText::format(SettledGame::ofBoard(*m_board, {}).records());
 }
 
 void GameScene::GetBricksFromDB()
@@ -60,12 +100,21 @@ void GameScene::GetBricksFromDB()
     if (text.empty()) {
         return;
     }
+    if (text.size() > mostTextBytes) {
+        yb::log("GetBricksFromDB: a board text of %zu bytes is not restored", text.size());
+        return;
+    }
     yb::log("%s", text.c_str());
     const std::optional<std::vector<BoardText::Record>> records = BoardText::parse(text);
     if (!records) {
         return;
     }
-    for (const BoardText::Record& record : *records) {
+    if (records->size() > mostRecords) {
+        yb::log("GetBricksFromDB: %zu records, the first %zu restored", records->size(), mostRecords);
+    }
+    const std::size_t restored = std::min(records->size(), mostRecords);
+    for (std::size_t i = 0; i < restored; ++i) {
+        const BoardText::Record& record = (*records)[i];
         restoreRecord(record.kind, record.count, Vec2(static_cast<float>(record.x), static_cast<float>(record.y)));
     }
 }

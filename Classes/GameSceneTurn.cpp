@@ -18,10 +18,10 @@
 #include "ui/Menu.h"
 #include "ui/MenuItemImage.h"
 
+#include <algorithm>
+
 namespace {
 
-/// A brick centre below this line ends the game.
-constexpr float lossLine = 600;
 /// The revival clears what lies below these.
 constexpr float clearedRowsTop = 1000;
 constexpr int clearedRows = 3;
@@ -31,21 +31,25 @@ constexpr int dialogZ = 100;
 
 void GameScene::CheckGameOver()
 {
-    for (yb::Node* child : m_board->getChildren()) {
-        if (child->getPositionY() >= lossLine || child->getTag() < firstBrickTag) {
-            continue;
-        }
-        if (child->getTag() <= lastBrickTag) {
-            m_playing = false;
-            GameOver(nullptr);
-            break;
-        }
-        // Pickups that reach the line vanish without consequence.
-        m_usedItems.emplace_back(child);
+    // With no volley in flight the board on screen is the one between
+    // volleys; otherwise the volley was fired before this test, and the board
+    // its turn left is judged and stored.
+    if (!m_volleyOpen) {
+        settleBoard();
     }
-    removeUsedItems();
-    if (m_playing) {
-        SaveBricksToDB();
+    if (m_settled.isLost()) {
+        m_playing = false;
+        GameOver(nullptr);
+    } else {
+        // Pickups that reach the line vanish without consequence.
+        for (const yb::RefPtr<yb::Node>& pickup : m_settled.sunkPickups()) {
+            if (pickup->getParent() == m_board) {
+                m_board->removeChild(pickup.get(), true);
+            }
+        }
+    }
+    if (m_playing && !m_settledStored) {
+        storeSettledGame(resumableAngle());
     }
     if (SDKManager::isHaveVideo) {
         yb::log("getHasGoldenBrick!!!!%d", m_hasGoldenBrick);
@@ -59,7 +63,10 @@ void GameScene::GameOver(yb::Node*)
     yb::SettingsStore& store = yb::SettingsStore::current();
     store.setInt(keys::isOver, 1);
     store.setInt(keys::topPoint, m_topPoint);
-    store.flush();
+    // No restart fires this game's volleys again: what they took is the
+    // player's now, and what the balls still flying take is stored as taken.
+    m_volleyResumable = false;
+    commitWithCoins(takeUnstoredCoins());
     // One revival a game, and only while a video can pay for it.
     if (store.getInt(keys::connect, 0) <= 0 && SDKManager::isHaveVideo) {
         ShowEndLayer();
@@ -91,7 +98,10 @@ void GameScene::ShowEndLayer()
 void GameScene::OpenBonusLayer()
 {
     const int isOver = yb::SettingsStore::current().getInt(keys::isOver, 0);
-    if (m_hasGoldenBrick != 1 || isOver > 0) {
+    // One offer at a time: a volley fired before the test that opened it
+    // can break another golden brick, and its own test comes while the
+    // first offer still waits for its video.
+    if (m_hasGoldenBrick != 1 || isOver > 0 || showsBonusOffer()) {
         return;
     }
     yb::log("OpenBonusLayer!!!!");
@@ -112,6 +122,13 @@ void GameScene::addDialog(yb::Node* dialog)
     addChild(dialog, dialogZ);
 }
 
+bool GameScene::showsBonusOffer() const
+{
+    const std::vector<yb::Node*>& children = getChildren();
+    return std::any_of(children.begin(), children.end(),
+        [](const yb::Node* child) { return dynamic_cast<const BonusLayer*>(child) != nullptr; });
+}
+
 bool GameScene::hasDialog() const
 {
     const std::vector<yb::Node*>& children = getChildren();
@@ -120,7 +137,8 @@ bool GameScene::hasDialog() const
 
 void GameScene::ContinueGame()
 {
-    // Flushed with the cleared board below: a revival lands whole or not at all.
+    // Committed with the cleared board below, together with the revival's
+    // "connect": a revival lands whole or not at all.
     yb::SettingsStore::current().setInt(keys::isOver, 0);
     m_pauseMenu->setEnabled(true);
     if (m_overDialog != nullptr) {
@@ -160,13 +178,19 @@ void GameScene::clearLowestRows()
             node->removeFromParent(true);
         }
     }
+    if (m_volleyOpen) {
+        // The board between volleys loses the same rows; with no volley in
+        // flight it is the one on screen.
+        m_settled.clearBelow(rowsTop);
+    }
 }
 
 void GameScene::ResetGame()
 {
     yb::Director& director = yb::Director::instance();
     director.resume();
-    clearStoredGame(m_topPoint);
+    // The new game fires no volley of this one again: what they took is the player's.
+    clearStoredGame(m_topPoint, takeUnstoredCoins());
     director.replaceScene(createScene());
 }
 

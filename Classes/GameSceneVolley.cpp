@@ -24,11 +24,9 @@ constexpr std::uint32_t ballCollision = 1;
 
 void GameScene::StartShoot()
 {
-    // A volley interrupted by the end of the program is fired again at the next start.
-    yb::SettingsStore& store = yb::SettingsStore::current();
-    store.setInt(keys::gameAngle, m_shootAngle);
-    store.flush();
-
+    // The last volley's, if no restart would fire it again: they are not this one's.
+    storeLooseCoins();
+    storeVolleyStart();
     m_shotMarker = spriteOrEmpty(yb::Sprite::createWithSpriteFrameName(m_ballImage));
     m_shotMarker->setPosition(m_launchPoint);
     addChild(m_shotMarker, 0);
@@ -43,7 +41,24 @@ void GameScene::StartShoot()
     m_newBalls = 0;
     m_landedBallTag = 0;
     m_volleyOpen = true;
+    m_volleyResumable = true;
     SetAndShootBall();
+}
+
+void GameScene::storeVolleyStart()
+{
+    // A volley interrupted by the end of the program is fired again at the
+    // next start, from the board it started from.
+    if (m_settledStored) {
+        yb::SettingsStore& store = yb::SettingsStore::current();
+        store.setInt(keys::gameAngle, m_shootAngle);
+        store.flush();
+    } else if (!m_settled.isLost()) {
+        // Fired before the loss-line test of the last turn stored its board.
+        storeSettledGame(m_shootAngle);
+    }
+    // A board its test will find lost is never stored: the store keeps the
+    // turn before it, with that turn's volley to fire again.
 }
 
 void GameScene::SetAndShootBall()
@@ -53,7 +68,7 @@ void GameScene::SetAndShootBall()
 
     yb::Sprite* ball = createBall(m_shotBalls);
     addChild(ball, 5);
-    m_ballsInFlight.emplace_back(ball);
+    m_ballsInFlight.push_back({ ball });
     setBallDirection(*ball, m_shootAngle);
 
     if (m_shotBalls >= m_ballCount) {

@@ -44,6 +44,8 @@ inline constexpr int defaultFirstPositionX = 621;
 /// What a reset of the stored game writes under "first_position_x".
 inline constexpr int resetFirstPositionX = 642;
 inline constexpr int defaultSkin = 1;
+/// Skins are numbered 1 … skinCount.
+inline constexpr int skinCount = 21;
 
 } // namespace keys
 

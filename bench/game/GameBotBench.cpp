@@ -1,5 +1,7 @@
 // A bot plays seeded games headless as fast as the machine allows: turns a
-// second, the frame cost at the largest volley reached, peak memory.
+// second, the longest volley in game time, the frame cost at the largest
+// volley reached, the cost of the frames that end a turn and that store it,
+// peak memory.
 // Exits 1 when a volley never ends or the game cannot start.
 #include "GameScene.h"
 #include "PlayBot.h"
@@ -7,11 +9,13 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +60,24 @@ struct LargestVolley {
     std::vector<double> frameMicros;
 };
 
+/// The volley that took the most frames, from its release to its last landing.
+struct LongestVolley {
+    int frames = 0;
+    int turn = 0;
+    int balls = 0;
+    int stage = 0;
+};
+
+/// The median and the 99th percentile of `micros`, sorted here.
+std::pair<double, double> medianAndP99(std::vector<double>& micros)
+{
+    if (micros.empty()) {
+        return { 0, 0 };
+    }
+    std::sort(micros.begin(), micros.end());
+    return { micros[micros.size() / 2], micros[micros.size() * 99 / 100] };
+}
+
 std::filesystem::path makeDataDir()
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "yb-bot-XXXXXX").string();
@@ -84,6 +106,11 @@ int main(int argc, char** argv)
         PlayBot bot(options.seed);
         bot.setRevivalsPerGame(options.revivals);
         LargestVolley largest;
+        LongestVolley longest;
+        // The frame in which a volley's last ball lands, and the dearest of
+        // the frames after it, the loss-line test's among them.
+        std::vector<double> landingFrames;
+        std::vector<double> testFrames;
         std::vector<double> volley;
         std::uint64_t frames = 0;
         bot.setStep([&] {
@@ -96,11 +123,21 @@ int main(int argc, char** argv)
         for (int turn = 0; turn < options.turns; ++turn) {
             const GameScene* game = HeadlessGame::game();
             const int balls = game ? game->getBallCount() : 0;
+            const int stage = game ? game->getStage() : 0;
             volley.clear();
-            if (!bot.playTurn()) {
+            const std::optional<int> turnFrames = bot.playTurn();
+            if (!turnFrames) {
                 std::fprintf(stderr, "bot: turn %d did not end\n", turn + 1);
                 result = 1;
                 break;
+            }
+            const int flight = *turnFrames - PlayBot::framesAfterTurn;
+            if (flight > longest.frames) {
+                longest = { flight, turn + 1, balls, stage };
+            }
+            if (flight > 0 && volley.size() == static_cast<std::size_t>(*turnFrames)) {
+                landingFrames.push_back(volley[static_cast<std::size_t>(flight) - 1]);
+                testFrames.push_back(*std::max_element(volley.begin() + flight, volley.end()));
             }
             if (balls >= largest.balls) {
                 largest = { balls, volley };
@@ -119,8 +156,15 @@ int main(int argc, char** argv)
         std::printf("turns %d (revivals %d, new games %d, last stage %d) in %.2f s: %.1f turns/s, %.0f frames/s\n",
             bot.turns(), bot.revivals(), bot.replays(), last ? last->getStage() : 0, seconds, bot.turns() / seconds,
             static_cast<double>(frames) / seconds);
+        std::printf("longest volley %.1f s of game time (turn %d, %d balls, stage %d)\n", longest.frames / 60.0,
+            longest.turn, longest.balls, longest.stage);
         std::printf("largest volley %d balls: %zu frames, mean %.1f us, worst %.1f us a frame\n", largest.balls,
             largest.frameMicros.size(), largest.frameMicros.empty() ? 0.0 : sum / largest.frameMicros.size(), worst);
+        const auto [landingMedian, landingP99] = medianAndP99(landingFrames);
+        const auto [testMedian, testP99] = medianAndP99(testFrames);
+        std::printf("last landing's frame: median %.1f us, p99 %.1f us; dearest frame after it (the loss-line "
+                    "test's): median %.1f us, p99 %.1f us\n",
+            landingMedian, landingP99, testMedian, testP99);
         std::printf("peak memory %ld MiB\n", usage.ru_maxrss / 1024);
     }
     std::error_code ignored;

@@ -17,8 +17,6 @@
 namespace {
 
 constexpr float frameTime = 1.0f / 60;
-/// The loss-line test runs 0.6 s after the descent starts.
-constexpr int framesAfterTurn = 40;
 constexpr float topBand = 209;
 constexpr float deadZone = 40;
 
@@ -127,10 +125,9 @@ std::optional<int> PlayBot::playTurn()
 void PlayBot::afterLoss(GameScene& game)
 {
     if (m_revivalsPerGame < 0 || m_gameRevivals < m_revivalsPerGame) {
-        // What the revive offer does after a video watched to the end.
-        yb::SettingsStore& store = yb::SettingsStore::current();
-        store.setInt(keys::connect, 1);
-        store.flush();
+        // What the revive offer does after a video watched to the end: the
+        // revival's save commits "connect" with the cleared board.
+        yb::SettingsStore::current().setInt(keys::connect, 1);
         game.ContinueGame();
         ++m_gameRevivals;
         ++m_revivals;

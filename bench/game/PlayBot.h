@@ -47,6 +47,9 @@ class PlayBot {
 public:
     /// Frames of a volley after which it counts as stuck.
     static constexpr int volleyFrameLimit = 60 * 600;
+    /// Frames a turn runs on after its last landing: the loss-line test
+    /// comes 0.6 s after the descent starts.
+    static constexpr int framesAfterTurn = 40;
 
     /// `seed` drives the aim only; the game's draws are the engine's.
     explicit PlayBot(std::uint32_t seed);
@@ -57,8 +60,9 @@ public:
     void setRevivalsPerGame(int revivals) { m_revivalsPerGame = revivals; }
 
     /// Fires a volley, runs it to the end and past the loss-line test, and
-    /// deals with a loss. The frames it took, or nothing when there was no
-    /// game or the volley did not end within volleyFrameLimit.
+    /// deals with a loss. The frames it took (framesAfterTurn of them after
+    /// the last landing), or nothing when there was no game or the volley
+    /// did not end within volleyFrameLimit.
     std::optional<int> playTurn();
 
     [[nodiscard]] int turns() const { return m_turns; }

@@ -5,6 +5,8 @@
 #include "render/Sprite.h"
 #include "scene/Director.h"
 
+#include <cmath>
+
 namespace yb::test {
 namespace {
 
@@ -131,6 +133,32 @@ TEST_F(AimTest, TheFirstTouchOfANewGameRemovesTheGuideAndAims)
     touch(TouchPhase::Began, aimPoint(*game, 80));
     EXPECT_EQ(game->getGuide(), nullptr);
     EXPECT_TRUE(game->isAiming());
+}
+
+TEST_F(AimTest, ADragWhoseStartWasRefusedAimsFromTheLaunchPoint)
+{
+    GameScene* game = continueGame(emptyBoard);
+    // Begun in the top band, where no aim starts.
+    touch(TouchPhase::Began, Vec2(300, 2208 - 100));
+    EXPECT_FALSE(game->isAiming());
+    touch(TouchPhase::Moved, aimPoint(*game, 90));
+    EXPECT_FLOAT_EQ(game->getArrow()->getRotation(), 90.0f);
+    touch(TouchPhase::Ended, aimPoint(*game, 90));
+    EXPECT_EQ(game->getShootAngle(), 90);
+}
+
+TEST_F(AimTest, AFingerHeldThroughAVolleyAimsFromWhereItsFirstBallLanded)
+{
+    GameScene* game = continueGame(emptyBoard, 5, 1, 400);
+    shoot(*game, 50);
+    touch(TouchPhase::Began, aimPoint(*game, 100));
+    scriptBlankRow(*game);
+    stepUntilReady(*game);
+    ASSERT_GT(std::abs(game->getLaunchPoint().x - 400), 100) << "the launch point moved";
+    touch(TouchPhase::Moved, aimPoint(*game, 120));
+    EXPECT_FLOAT_EQ(game->getArrow()->getRotation(), 120.0f);
+    touch(TouchPhase::Ended, aimPoint(*game, 120));
+    EXPECT_EQ(game->getShootAngle(), 120);
 }
 
 void press(KeyCode key)

@@ -6,21 +6,42 @@
 //   crash_player record|play DATA_DIR SEED TURNS
 //   crash_player restore DATA_DIR
 //
-// The package files come from $YB_RES_DIR.
+// Between turns the bot buys in the skin shop the cheapest skin the balance
+// covers. The package files come from $YB_RES_DIR.
 #include "GameScene.h"
 #include "PlayBot.h"
 #include "SettingsKeys.h"
+#include "ShopLayer.h"
 #include "base/Log.h"
+#include "files/FileLookup.h"
+#include "scene/Director.h"
+#include "scene/Scene.h"
 #include "settings/SettingsStore.h"
+#include "ui/Button.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
-/// The stored game as one line: stage, balls, launch x, best, lost, board.
+/// The owned skins, as "1,2,5".
+std::string ownedSkins()
+{
+    const yb::SettingsStore& store = yb::SettingsStore::current();
+    std::string owned;
+    for (int n = 1; n <= keys::skinCount; ++n) {
+        if (store.getBool(keys::isUnlockedPrefix + std::to_string(n), false)) {
+            owned += (owned.empty() ? "" : ",") + std::to_string(n);
+        }
+    }
+    return owned;
+}
+
+/// The stored game as one line: stage, balls, launch x, best, lost, coins, owned skins, board.
 std::string storedGame()
 {
     const yb::SettingsStore& store = yb::SettingsStore::current();
@@ -28,7 +49,32 @@ std::string storedGame()
         + std::to_string(store.getInt(keys::nowBallCount, keys::defaultBallCount)) + "\t"
         + std::to_string(store.getInt(keys::firstPositionX, keys::defaultFirstPositionX)) + "\t"
         + std::to_string(store.getInt(keys::topPoint, 0)) + "\t" + std::to_string(store.getInt(keys::isOver, 0)) + "\t"
+        + std::to_string(store.getInt(keys::coinNum, 0)) + "\t" + ownedSkins() + "\t"
         + store.getText(keys::brickData, "");
+}
+
+/// Opens the skin shop over the game and taps the cheapest locked skin the
+/// balance covers, which buys it; closes the shop again.
+void buyCheapestSkin()
+{
+    yb::Scene* scene = yb::Director::instance().getRunningScene();
+    ShopLayer* shop = scene ? ShopLayer::create() : nullptr;
+    if (shop == nullptr) {
+        return;
+    }
+    scene->addChild(shop, 100);
+    const yb::SettingsStore& store = yb::SettingsStore::current();
+    const std::vector<std::optional<std::string>> prices
+        = ShopLayer::readCatalogue(yb::FileLookup::instance().readText("BallSkins.json"));
+    for (int n = 2; n <= keys::skinCount && n <= static_cast<int>(prices.size()); ++n) {
+        const int price = prices[n - 1] ? std::atoi(prices[n - 1]->c_str()) : 0;
+        if (!store.getBool(keys::isUnlockedPrefix + std::to_string(n), false) && price > 0
+            && price <= shop->getCoinCount()) {
+            shop->selectItem(shop->getCell(n));
+            break;
+        }
+    }
+    shop->removeFromParent();
 }
 
 int play(const char* data, std::uint32_t seed, int turns, bool record)
@@ -41,10 +87,7 @@ int play(const char* data, std::uint32_t seed, int turns, bool record)
     if (record) {
         std::printf("S\t%s\n", last.c_str());
     }
-    HeadlessGame::runGame();
-    PlayBot bot(seed);
-    bot.setStep([&] {
-        HeadlessGame::stepFrame();
+    const auto recordChange = [&] {
         if (!record) {
             return;
         }
@@ -54,12 +97,20 @@ int play(const char* data, std::uint32_t seed, int turns, bool record)
             std::printf("S\t%s\n", now.c_str());
             last = std::move(now);
         }
+    };
+    HeadlessGame::runGame();
+    PlayBot bot(seed);
+    bot.setStep([&] {
+        HeadlessGame::stepFrame();
+        recordChange();
     });
     for (int turn = 0; turn < turns; ++turn) {
         if (!bot.playTurn()) {
             std::fprintf(stderr, "crash_player: turn %d did not end\n", turn + 1);
             return 1;
         }
+        buyCheapestSkin();
+        recordChange();
     }
     if (record) {
         std::printf("END\n");
@@ -78,8 +129,9 @@ int restore(const char* data)
     if (game == nullptr) {
         return 1;
     }
-    std::printf("R\t%d\t%d\t%d\t%d\t%s\n", game->getStage(), game->getBallCount(),
-        static_cast<int>(game->getLaunchPoint().x), game->getTopPoint(), game->boardText().c_str());
+    std::printf("R\t%d\t%d\t%d\t%d\t%d\t%s\n", game->getStage(), game->getBallCount(),
+        static_cast<int>(game->getLaunchPoint().x), game->getTopPoint(), game->getCoinNumber(),
+        game->boardText().c_str());
     return 0;
 }
 

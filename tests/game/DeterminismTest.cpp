@@ -1,5 +1,5 @@
 // A seeded game of the bot's shots ends in the same board every run: in
-// this process and in processes of their own.
+// this process and in processes of their own, and in the board pinned here.
 #include "GameScene.h"
 #include "GameTestSupport.h"
 #include "PlayBot.h"
@@ -69,6 +69,16 @@ TEST_F(DeterminismTest, TheSameSeedEndsInTheSameBoard)
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(boardAfterGame(21), first);
     EXPECT_NE(boardAfterGame(22), first);
+}
+
+TEST_F(DeterminismTest, OneSeedEndsInAKnownBoard)
+{
+    // Where the bot's game of seed 21 stands after 25 turns: the stage and
+    // the board text. A change of play that moves it updates this on purpose.
+    EXPECT_EQ(boardAfterGame(21),
+        "5 {\"data\": [[445,1022,4,1],[796,1022,4,1],[621,1197,4,2],[445,1373,4,3],[621,1373,4,3],"
+        "[94,1548,4,3],[621,1548,4,4],[796,1548,4,4],[1147,1548,4,4],[270,1724,5,10],[621,1724,5,10],"
+        "[796,1724,5,10],[621,1022,14,0],[796,1197,10,0],[972,1548,10,0],[972,1724,10,0]]}");
 }
 
 TEST_F(DeterminismTest, ProcessesOfTheSameSeedStoreTheSameStates)

@@ -256,7 +256,8 @@ TEST_F(GameSceneTest, EachDescentMovesTheBoardOneRowDown)
     EXPECT_EQ(game->getStageLabel()->getString(), "8");
     EXPECT_EQ(readRow(*game, 2208 - 308.5f - 175.5f * 8).cells, "bcppppp");
     EXPECT_EQ(readRow(*game, 2208 - 308.5f - 175.5f).cells[0], 'b');
-    EXPECT_EQ(store().getInt(keys::gameAngle, -1), 0);
+    // Not the descent's to clear: it is stored with the board at the loss-line test.
+    EXPECT_EQ(store().getInt(keys::gameAngle, -1), 40);
     EXPECT_EQ(countGameLine("downBrick!!!!"), 8);
 }
 

@@ -51,7 +51,7 @@ TEST_F(SaveTest, ARowAfterOneDescentIsSavedAsTheExampleText)
 
 TEST_F(SaveTest, SaveRestoreSaveGivesTheSameText)
 {
-    GameScene* game = continueGame(emptyBoard, 2, 4, 333);
+    GameScene* game = continueGame(emptyBoard, 2, 3, 333);
     addRow(*game, { 3, 1, 20, 0, 44, 30, 0, 21 });
     addRow(*game, { 6, 2, 25, 40, 20, 30, 0 });
     const std::string saved = reopenStore()->getText(keys::brickData, "");
@@ -60,7 +60,7 @@ TEST_F(SaveTest, SaveRestoreSaveGivesTheSameText)
     GameScene* restored = restart();
     ASSERT_NE(restored, nullptr);
     EXPECT_EQ(restored->getStage(), 4);
-    EXPECT_EQ(restored->getBallCount(), 4);
+    EXPECT_EQ(restored->getBallCount(), 3);
     EXPECT_FLOAT_EQ(restored->getLaunchPoint().x, 333);
     EXPECT_EQ(restored->getGuide(), nullptr);
     EXPECT_EQ(restored->boardText(), saved);

@@ -56,7 +56,7 @@ class VolleyTest : public PlayTest { };
 
 TEST_F(VolleyTest, FiftyBallsCountDownAndLaunchIn343Seconds)
 {
-    GameScene* game = continueGame(emptyBoard, 5, 50);
+    GameScene* game = continueGame(emptyBoard, 50, 50);
     shoot(*game, 90);
     std::vector<std::string> labels { game->getBallCountLabel()->getString() };
     int frames = 0;
@@ -112,14 +112,17 @@ TEST_F(VolleyTest, AOneBallVolleyRemovesItsMarkerAtOnceAndSquashesTheLabel)
     EXPECT_FLOAT_EQ(game->getBallCountLabel()->getScaleY(), 0.0f);
 }
 
-TEST_F(VolleyTest, TheAngleIsStoredAtTheStartAndClearedByTheDescent)
+TEST_F(VolleyTest, TheAngleIsStoredAtTheStartAndClearedWithTheBoardItsTurnEndsIn)
 {
     GameScene* game = continueGame(emptyBoard, 5, 2);
     shoot(*game, 33);
     EXPECT_EQ(reopenStore()->getInt(keys::gameAngle, 0), 33);
     scriptBlankRow(*game);
     stepUntilReady(*game);
+    EXPECT_EQ(reopenStore()->getInt(keys::gameAngle, -1), 33) << "until its board is stored";
+    stepFrames(40);
     EXPECT_EQ(reopenStore()->getInt(keys::gameAngle, -1), 0);
+    EXPECT_EQ(reopenStore()->getInt(keys::nowStage, 0), 6);
 }
 
 TEST_F(VolleyTest, AnInterruptedVolleyIsFiredAgainBeforeAnyTouch)
