@@ -1,24 +1,24 @@
-# Fails when a file of the game reaches, directly or through the headers it
-# includes, a module's private header or a third-party backend's header:
-# the game sees only the engine's public face, so that a backend can change
-# without the game noticing.
+# Fails when a file under CHECKED_DIR (the game, the runner) reaches,
+# directly or through the headers it includes, a module's private header or
+# a third-party backend's header: they see only the engine's public face, so
+# that a backend can change without them noticing.
 #
-#   cmake -DGAME_DIR=<dir> -DENGINE_DIR=<dir> -DINCLUDE_ROOTS=<dir|dir|...>
+#   cmake -DCHECKED_DIR=<dir> -DENGINE_DIR=<dir> -DINCLUDE_ROOTS=<dir|dir|...>
 #         -P CheckGameIncludes.cmake
 #
-# INCLUDE_ROOTS are the game's include directories ("|" between them). Our
+# INCLUDE_ROOTS are the checked target's include directories ("|" between them). Our
 # own headers (in the tree that holds ENGINE_DIR) are followed; a module's
 # private/ folder is off limits, by path or by a header's name.
 cmake_minimum_required(VERSION 3.25)
 
-foreach(var GAME_DIR ENGINE_DIR INCLUDE_ROOTS)
+foreach(var CHECKED_DIR ENGINE_DIR INCLUDE_ROOTS)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "CheckGameIncludes: ${var} is not set")
   endif()
 endforeach()
 string(REPLACE "|" ";" include_roots "${INCLUDE_ROOTS}")
 file(REAL_PATH ${ENGINE_DIR} engine_root)
-file(REAL_PATH ${GAME_DIR} game_root)
+file(REAL_PATH ${CHECKED_DIR} checked_root)
 cmake_path(GET engine_root PARENT_PATH source_root)
 
 # SDL and its companion libraries, Chipmunk, SQLite, libcurl.
@@ -89,20 +89,20 @@ function(walk file chain)
   set(violations ${violations} PARENT_SCOPE)
 endfunction()
 
-file(GLOB_RECURSE game_files LIST_DIRECTORIES false "${game_root}/*.h" "${game_root}/*.cpp")
-list(SORT game_files)
-foreach(game_file ${game_files})
-  if(NOT game_file IN_LIST visited)
-    file(RELATIVE_PATH shown ${game_root} ${game_file})
-    walk(${game_file} ${shown})
+file(GLOB_RECURSE checked_files LIST_DIRECTORIES false "${checked_root}/*.h" "${checked_root}/*.cpp")
+list(SORT checked_files)
+foreach(checked_file ${checked_files})
+  if(NOT checked_file IN_LIST visited)
+    file(RELATIVE_PATH shown ${checked_root} ${checked_file})
+    walk(${checked_file} ${shown})
   endif()
 endforeach()
 
 if(violations)
   list(REMOVE_DUPLICATES violations)
   list(JOIN violations "\n  " listed)
-  message(FATAL_ERROR "The game reaches what only the engine may use:\n  ${listed}")
+  message(FATAL_ERROR "${CHECKED_DIR} reaches what only the engine may use:\n  ${listed}")
 endif()
-list(LENGTH game_files count)
+list(LENGTH checked_files count)
 list(LENGTH visited walked)
-message(STATUS "The game's ${count} files reach ${walked} of our files, none private, and no backend header")
+message(STATUS "The ${count} files under ${CHECKED_DIR} reach ${walked} of our files, none private, and no backend header")
