@@ -2,6 +2,7 @@
 
 #include "LFStrings.h"
 #include "MainScene.h"
+#include "PicturePreload.h"
 #include "RandomSource.h"
 #include "files/FileLookup.h"
 #include "platform/RuntimeConfig.h"
@@ -36,7 +37,11 @@ bool GameApp::didFinishLaunching()
     // A seeded run replays the same rows.
     RandomSource::useSeed(yb::RuntimeConfig::current().seed);
     loadAtlases();
+    // No frame waits for a decode: the menu's page decodes in the background
+    // while the menu is built, and what a game shows after the first frame.
+    PicturePreload::startForMenu();
     director.runWithScene(MainScene::createScene());
+    PicturePreload::startAfterFirstFrame();
     return true;
 }
 
@@ -53,7 +58,9 @@ void GameApp::willEnterForeground()
 void GameApp::loadAtlases()
 {
     yb::SpriteFrameCache& frames = yb::SpriteFrameCache::instance();
-    // Each logs its own failure; the screens then show empty pictures.
+    // Each logs its own failure; the screens then show empty pictures. Only
+    // the pages' headers are read here: a page is decoded when first drawn.
+    static_cast<void>(frames.addSpriteFramesWithFile("ui/menu.plist"));
     static_cast<void>(frames.addSpriteFramesWithFile("ui/rank.plist"));
     static_cast<void>(frames.addSpriteFramesWithFile("ui/coinshop.plist"));
 }

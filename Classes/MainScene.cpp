@@ -163,7 +163,10 @@ bool MainScene::init()
     store.setBool(firstSkin, true);
 
     yb::SpriteFrameCache& frames = yb::SpriteFrameCache::instance();
-    // Each logs its own failure; the buttons then show nothing.
+    // Each logs its own failure; the buttons then show nothing. The menu's
+    // buttons have an atlas of their own, so that its first frame decodes
+    // none of the other two pages (their frames are only named here).
+    static_cast<void>(frames.addSpriteFramesWithFile("ui/menu.plist"));
     static_cast<void>(frames.addSpriteFramesWithFile("ui/rank.plist"));
     static_cast<void>(frames.addSpriteFramesWithFile("ui/coinshop.plist"));
 

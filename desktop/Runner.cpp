@@ -22,7 +22,8 @@
 #include "scheduler/Scheduler.h"
 #include "settings/DataDirectory.h"
 #include "settings/SettingsStore.h"
-#include "sound/AudioDevice.h"
+#include "sound/MixerOpener.h"
+#include "sound/SilentSoundBackend.h"
 #include "sound/SoundEngine.h"
 #include "ui/FocusNavigator.h"
 
@@ -55,6 +56,8 @@ Runner::Runner(RunnerOptions options)
 
 Runner::~Runner()
 {
+    // The device may still be opening; its mixer must be closed with the scene driver's tasks.
+    m_mixerOpener.reset();
     // Nothing the HTTP worker posts may outlive the scheduler it posts to.
     HttpClient::setInstance(nullptr);
     Director& director = Director::instance();
@@ -75,11 +78,15 @@ int Runner::run()
     configure();
     ResourcePaths::install(FileLookup::instance());
     openSettings();
-    startSound();
     startHttp();
     // The game talks to the host from its first scene on.
     m_host = std::make_unique<DesktopHost>(RuntimeConfig::current().hostMode);
-    if (!createView() || !launch()) {
+    if (!createView()) {
+        return Failed;
+    }
+    // After the view: the audio device opens beside the video subsystem, not with it.
+    startSound();
+    if (!launch()) {
         return Failed;
     }
     InputRouter router;
@@ -157,16 +164,23 @@ void Runner::openSettings()
 
 void Runner::startSound()
 {
+    SoundEngine& sound = SoundEngine::instance();
     if (m_options.headless) {
-        SoundEngine::instance().setBackend(nullptr);
+        sound.setBackend(nullptr);
         return;
     }
-    std::unique_ptr<SoundBackend> device = openAudioDevice();
-    if (!device) {
-        logTagged("runner", "no audio device: sound effects are recorded, not played");
-        return;
-    }
-    SoundEngine::instance().setBackend(std::move(device));
+    // Silent until the device is open. It starts opening once the first
+    // frame is drawn (main-thread tasks run as a frame begins: this one at
+    // the first, the one it queues at the second), so that loading the
+    // mixer and probing for a device takes nothing from that frame.
+    sound.setBackend(std::make_unique<SilentSoundBackend>());
+    Scheduler& scheduler = Director::instance().getScheduler();
+    scheduler.performInMainThread([this, &sound, &scheduler] {
+        scheduler.performInMainThread([this, &sound, &scheduler] {
+            m_mixerOpener = std::make_unique<MixerOpener>(
+                sound, [&scheduler](std::function<void()> task) { scheduler.performInMainThread(std::move(task)); });
+        });
+    });
 }
 
 void Runner::startHttp()

@@ -11,6 +11,7 @@ class Application;
 class DesktopHost;
 class FrameClock;
 class LogFile;
+class MixerOpener;
 class PlatformView;
 
 /// One run of the game (or the demo): sets up the log, the settings store,
@@ -53,6 +54,8 @@ private:
     PlatformView* m_view = nullptr;
     std::unique_ptr<DesktopHost> m_host;
     std::unique_ptr<Application> m_app;
+    /// Windowed runs: opens the audio device while the game starts.
+    std::unique_ptr<MixerOpener> m_mixerOpener;
 };
 
 } // namespace yb

@@ -1,6 +1,12 @@
 // One frame of the game's board (1/60 s at speed 2: two fixed steps) through
 // our physics world — node sync, the Chipmunk step and contact dispatch to a
 // listener — beside Chipmunk stepping the same shapes alone.
+//
+// The ball counts: the most balls a real volley has in flight at once (its
+// balls leave 0.07 s apart and land on the floor line), as bench_drawn_game
+// measures it over 1,000 turns of a seeded bot game, once with one revival a
+// game and once revived whenever lost (up to stage 1,001); then 500 and the
+// 2,000-ball stress case.
 
 #include "BallBoard.h"
 
@@ -15,6 +21,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <vector>
 
 namespace {
@@ -139,9 +146,29 @@ void chipmunkFrame(benchmark::State& state)
     }
 }
 
-BENCHMARK(worldFrame)->Name("PhysicsWorld/frame")->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(chipmunkFrame)->Name("ChipmunkAlone/frame")->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
+/// Most balls in flight in a real volley: bench_drawn_game --seed 1, 1,000 turns.
+constexpr int realVolleyOneRevival = 22;
+constexpr int realVolleyAlwaysRevived = 266;
+
+void ballCounts(benchmark::internal::Benchmark* benchmark)
+{
+    for (const int balls : { realVolleyOneRevival, realVolleyAlwaysRevived, 500, 2000 }) {
+        benchmark->Arg(balls);
+    }
+}
+
+BENCHMARK(worldFrame)->Name("PhysicsWorld/frame")->Apply(ballCounts)->Unit(benchmark::kMicrosecond);
+BENCHMARK(chipmunkFrame)->Name("ChipmunkAlone/frame")->Apply(ballCounts)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::AddCustomContext("balls in flight, real volley",
+        std::to_string(realVolleyOneRevival) + " (one revival a game), " + std::to_string(realVolleyAlwaysRevived)
+            + " (revived whenever lost, stage 1,001); 2,000 is the stress case");
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -45,7 +45,7 @@ struct TextureQuad {
     BlendMode blend = BlendMode::Alpha;
 };
 
-/// What the renderer did since the frame began, for tests and benchmarks.
+/// What the renderer drew for the last frame, for tests and benchmarks.
 struct RenderStats {
     /// Every SDL draw call issued (copies, fills, geometry).
     std::size_t drawCalls = 0;
@@ -63,6 +63,13 @@ struct RenderStats {
     std::size_t textureStateChanges = 0;
     /// Draws skipped because they were fully transparent or empty.
     std::size_t skipped = 0;
+    /// Pixels filled by solid rectangles and the clear.
+    std::size_t filledPixels = 0;
+    /// Of those, pixels a translucent fill was blended into (elsewhere it
+    /// was folded into the opaque colour below it).
+    std::size_t blendedPixels = 0;
+    /// Pixels of the regions drawn: all of the target, or what changed.
+    std::size_t redrawnPixels = 0;
 };
 
 } // namespace yb

@@ -5,9 +5,16 @@
 #include "render/Texture.h"
 
 #include "BakedCopies.h"
-#include "SdlBlend.h"
+#include "BlendedColours.h"
+#include "DirtyRegion.h"
+#include "DrawList.h"
+#include "DrawReplay.h"
 
 #include <SDL.h>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -28,7 +35,7 @@ constexpr float minimumExtent = 1e-3f;
 /// the software renderer.
 BlendMode effectiveBlend(const Texture& texture, Color4B tint, BlendMode blend)
 {
-    if (blend == BlendMode::Alpha && tint.a == 255 && texture.image().isOpaque()) {
+    if (blend == BlendMode::Alpha && tint.a == 255 && texture.isOpaque()) {
         return BlendMode::Opaque;
     }
     return blend;
@@ -77,14 +84,80 @@ std::array<Vec2, 4> sourceCorners(const Texture& texture, const Rect& source, bo
 
 constexpr std::array<int, 6> quadIndices{0, 1, 2, 0, 2, 3};
 
+/// Pictures, device textures and SDL's scratch surfaces are big buffers of
+/// many sizes. glibc raises its mmap threshold to the size of each such
+/// buffer freed, after which freed buffers stay in the heap, where they
+/// fragment it and a long game's memory creeps up; a fixed threshold hands
+/// every big buffer back to the system when it is freed.
+void returnBigBuffersToTheSystem()
+{
+#ifdef __GLIBC__
+    static const bool set = mallopt(M_MMAP_THRESHOLD, 128 * 1024) != 0;
+    static_cast<void>(set);
+#endif
+}
+
+/// The whole pixels a float rectangle with whole-pixel edges covers.
+SDL_Rect pixelsOf(const SDL_FRect& rect)
+{
+    return {static_cast<int>(rect.x), static_cast<int>(rect.y), static_cast<int>(rect.w), static_cast<int>(rect.h)};
+}
+
+/// A box around the points `pointOf` gives for `items`, with a pixel to
+/// spare on each side, for drawings whose exact edge SDL's rasteriser decides.
+template <typename Items, typename PointOf>
+SDL_Rect boxAround(const Items& items, PointOf pointOf)
+{
+    const SDL_FPoint first = pointOf(*items.begin());
+    float left = first.x;
+    float top = first.y;
+    float right = left;
+    float bottom = top;
+    for (const auto& item : items) {
+        const SDL_FPoint point = pointOf(item);
+        left = std::min(left, point.x);
+        top = std::min(top, point.y);
+        right = std::max(right, point.x);
+        bottom = std::max(bottom, point.y);
+    }
+    const int x = static_cast<int>(std::floor(left)) - 1;
+    const int y = static_cast<int>(std::floor(top)) - 1;
+    return {x, y, static_cast<int>(std::ceil(right)) + 1 - x, static_cast<int>(std::ceil(bottom)) + 1 - y};
+}
+
+/// The corners of `target` turned by `degrees` about its centre.
+std::array<SDL_FPoint, 4> turnedCorners(const SDL_FRect& target, double degrees)
+{
+    const double radians = degrees * std::numbers::pi / 180.0;
+    const auto c = static_cast<float>(std::cos(radians));
+    const auto s = static_cast<float>(std::sin(radians));
+    const float cx = target.x + target.w / 2;
+    const float cy = target.y + target.h / 2;
+    const float hw = target.w / 2;
+    const float hh = target.h / 2;
+    const std::array<SDL_FPoint, 4> offsets{SDL_FPoint{-hw, -hh}, SDL_FPoint{hw, -hh}, SDL_FPoint{hw, hh},
+                                            SDL_FPoint{-hw, hh}};
+    std::array<SDL_FPoint, 4> corners{};
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        corners[i] = {cx + offsets[i].x * c - offsets[i].y * s, cy + offsets[i].x * s + offsets[i].y * c};
+    }
+    return corners;
+}
+
 } // namespace
 
-Renderer::Renderer(SDL_Renderer* renderer) : m_renderer(renderer)
+Renderer::Renderer(SDL_Renderer* renderer)
+    : m_renderer(renderer)
+    , m_frame(std::make_unique<DrawList>())
+    , m_previous(std::make_unique<DrawList>())
+    , m_dirty(std::make_unique<DirtyRegion>())
 {
     YB_ASSERT(renderer != nullptr, "a renderer needs an SDL renderer");
+    returnBigBuffersToTheSystem();
     SDL_RendererInfo info{};
     if (renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0) {
         m_baked = std::make_unique<BakedCopies>();
+        m_blendedColours = std::make_unique<BlendedColours>();
     }
 }
 
@@ -106,22 +179,58 @@ void Renderer::forget(Texture& texture)
 
 void Renderer::beginFrame(const ViewFit& fit, Size framePixels, Color4B clear)
 {
+    // A frame begun and never ended may have drawn nothing: the target shows no known frame.
+    if (m_inFrame || framePixels.width != m_framePixels.width || framePixels.height != m_framePixels.height) {
+        m_previousShown = false;
+    }
+    m_inFrame = true;
     m_fit = fit;
     m_framePixels = framePixels;
     m_stats = {};
     m_clips.clear();
     applyClip();
-    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(m_renderer, clear.r, clear.g, clear.b, clear.a);
-    SDL_RenderClear(m_renderer);
+    m_frame->clear();
+    DrawCommand command;
+    command.kind = DrawCommand::Kind::Clear;
+    command.blend = BlendMode::Opaque;
+    command.color = clear;
+    command.target = {0, 0, framePixels.width, framePixels.height};
+    command.exactWhenClipped = true;
+    command.covers = true;
+    record(command, pixelsOf(command.target));
 }
 
 void Renderer::endFrame()
 {
+    DrawReplay replay(m_renderer, m_baked.get(), m_blendedColours.get(), m_stats);
+    for (const SDL_Rect& region : regionsToDraw()) {
+        replay.play(*m_frame, region);
+    }
+    replay.finish();
     SDL_RenderFlush(m_renderer);
     if (m_baked) {
         m_baked->endFrame();
     }
+    m_previous.swap(m_frame);
+    m_previousShown = m_keepsFrames;
+    m_inFrame = false;
+}
+
+void Renderer::setKeepsFrames(bool keeps)
+{
+    m_keepsFrames = keeps;
+    m_previousShown = false;
+}
+
+std::vector<SDL_Rect> Renderer::regionsToDraw()
+{
+    m_dirty->reset(static_cast<int>(m_framePixels.width), static_cast<int>(m_framePixels.height));
+    if (m_previousShown) {
+        m_dirty->markChanges(*m_previous, *m_frame);
+    } else {
+        m_dirty->markAll();
+    }
+    return m_dirty->rectangles(*m_frame);
 }
 
 Affine Renderer::worldToPixelTransform() const
@@ -183,19 +292,7 @@ bool Renderer::copyStoredRect(const TextureQuad& quad, SDL_Texture* device, cons
             ++m_stats.skipped;
             return true;
         }
-        SDL_Texture* baked =
-            m_baked ? m_baked->find(m_renderer, *quad.texture, source, static_cast<int>(target.w),
-                                    static_cast<int>(target.h), quad.tint, blend, m_stats.textureStateChanges)
-                    : nullptr;
-        if (baked) {
-            SDL_RenderCopyF(m_renderer, baked, nullptr, &target);
-            ++m_stats.bakedCopies;
-        } else {
-            applyTextureState(*quad.texture, device, quad.tint, blend);
-            SDL_RenderCopyF(m_renderer, device, &source, &target);
-        }
-        ++m_stats.plainCopies;
-        ++m_stats.drawCalls;
+        recordPlainCopy(quad, device, source, target, blend);
         return true;
     }
     // Rotation (clockwise on screen), scale and at most a mirror: SDL's rotated copy.
@@ -213,14 +310,46 @@ bool Renderer::copyStoredRect(const TextureQuad& quad, SDL_Texture* device, cons
         return false;
     }
     const Vec2 centre = stored.topLeft + x * (stored.size.width / 2) + y * (stored.size.height / 2);
-    const SDL_FRect target{centre.x - pixelWidth / 2, centre.y - pixelHeight / 2, pixelWidth, pixelHeight};
-    const double degrees = angle * 180.0 / std::numbers::pi;
-    applyTextureState(*quad.texture, device, quad.tint, blend);
-    SDL_RenderCopyExF(m_renderer, device, &source, &target, degrees, nullptr,
-                      yScale < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
-    ++m_stats.rotatedCopies;
-    ++m_stats.drawCalls;
+    DrawCommand command;
+    command.kind = DrawCommand::Kind::RotatedCopy;
+    command.blend = blend;
+    command.textureSerial = quad.texture->serial();
+    command.source = source;
+    command.target = {centre.x - pixelWidth / 2, centre.y - pixelHeight / 2, pixelWidth, pixelHeight};
+    command.angle = angle * 180.0 / std::numbers::pi;
+    command.flip = yScale < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+    command.color = quad.tint;
+    command.texture = quad.texture;
+    command.device = device;
+    record(command, boxAround(turnedCorners(command.target, command.angle), [](SDL_FPoint point) { return point; }));
     return true;
+}
+
+void Renderer::recordPlainCopy(const TextureQuad& quad, SDL_Texture* device, const SDL_Rect& source,
+                               const SDL_FRect& target, BlendMode blend)
+{
+    DrawCommand command;
+    command.kind = DrawCommand::Kind::Copy;
+    command.blend = blend;
+    command.textureSerial = quad.texture->serial();
+    command.source = source;
+    command.target = target;
+    command.color = quad.tint;
+    command.texture = quad.texture;
+    command.device = device;
+    const int width = static_cast<int>(target.w);
+    const int height = static_cast<int>(target.h);
+    const Color3B colour{quad.tint.r, quad.tint.g, quad.tint.b};
+    if (SDL_Texture* baked =
+            m_baked ? m_baked->find(m_renderer, *quad.texture, device, source, width, height, colour) : nullptr) {
+        command.baked = true;
+        command.device = baked;
+    }
+    // An unscaled copy gives the same pixels however it is clipped; SDL's
+    // scaled copy samples from where its clipped part begins.
+    command.exactWhenClipped = command.baked || (width == source.w && height == source.h);
+    command.covers = blend == BlendMode::Opaque;
+    record(command, pixelsOf(target));
 }
 
 void Renderer::drawQuadAsMesh(const TextureQuad& quad, SDL_Texture* device, const Affine& nodeToPixel)
@@ -234,12 +363,12 @@ void Renderer::drawQuadAsMesh(const TextureQuad& quad, SDL_Texture* device, cons
     }
     // Only skewed quads come here: SDL's software renderer turns meshes that
     // form an upright rectangle into a plain copy that ignores a turned source.
-    // Vertex colours carry the tint; the texture's own modulation stays neutral.
-    applyTextureState(*quad.texture, device, Color4B(), effectiveBlend(*quad.texture, quad.tint, quad.blend));
-    SDL_RenderGeometry(m_renderer, device, vertices.data(), static_cast<int>(vertices.size()), quadIndices.data(),
-                       static_cast<int>(quadIndices.size()));
-    ++m_stats.geometryCalls;
-    ++m_stats.drawCalls;
+    DrawCommand command;
+    command.blend = effectiveBlend(*quad.texture, quad.tint, quad.blend);
+    command.textureSerial = quad.texture->serial();
+    command.texture = quad.texture;
+    command.device = device;
+    recordMesh(command, vertices, quadIndices);
 }
 
 void Renderer::drawRect(const Affine& nodeToWorld, Size size, Color4B color)
@@ -249,15 +378,17 @@ void Renderer::drawRect(const Affine& nodeToWorld, Size size, Color4B color)
         return;
     }
     const Affine m = worldToPixelTransform() * nodeToWorld;
-    const SDL_BlendMode blend = color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    const BlendMode blend = color.a == 255 ? BlendMode::Opaque : BlendMode::Alpha;
     if (std::abs(m.b) <= axisEpsilon && std::abs(m.c) <= axisEpsilon && m.a > 0 && m.d < 0) {
         const Vec2 topLeft = m.apply(Vec2(0, size.height));
-        const SDL_FRect target = snapped(topLeft.x, topLeft.y, m.a * size.width, -m.d * size.height);
-        SDL_SetRenderDrawBlendMode(m_renderer, blend);
-        SDL_SetRenderDrawColor(m_renderer, color.r, color.g, color.b, color.a);
-        SDL_RenderFillRectF(m_renderer, &target);
-        ++m_stats.fills;
-        ++m_stats.drawCalls;
+        DrawCommand command;
+        command.kind = DrawCommand::Kind::Fill;
+        command.blend = blend;
+        command.color = color;
+        command.target = snapped(topLeft.x, topLeft.y, m.a * size.width, -m.d * size.height);
+        command.exactWhenClipped = true;
+        command.covers = blend == BlendMode::Opaque;
+        record(command, pixelsOf(command.target));
         return;
     }
     const auto corners = quadCorners(Rect(Vec2(), size));
@@ -266,11 +397,9 @@ void Renderer::drawRect(const Affine& nodeToWorld, Size size, Color4B color)
         const Vec2 p = m.apply(corners[i]);
         vertices[i] = {{p.x, p.y}, {color.r, color.g, color.b, color.a}, {0, 0}};
     }
-    SDL_SetRenderDrawBlendMode(m_renderer, blend);
-    SDL_RenderGeometry(m_renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()), quadIndices.data(),
-                       static_cast<int>(quadIndices.size()));
-    ++m_stats.geometryCalls;
-    ++m_stats.drawCalls;
+    DrawCommand command;
+    command.blend = blend;
+    recordMesh(command, vertices, quadIndices);
 }
 
 void Renderer::drawTriangles(Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices,
@@ -285,27 +414,56 @@ void Renderer::drawTriangles(Texture* texture, std::span<const Vertex> vertices,
         ++m_stats.skipped;
         return;
     }
-    SDL_Texture* device = nullptr;
+    DrawCommand command;
+    command.blend = blend;
     if (texture) {
-        device = deviceTexture(*texture);
-        if (!device) {
+        command.device = deviceTexture(*texture);
+        if (!command.device) {
             return;
         }
-        applyTextureState(*texture, device, Color4B(), blend);
-    } else {
-        SDL_SetRenderDrawBlendMode(m_renderer, toSdlBlendMode(blend));
+        command.texture = texture;
+        command.textureSerial = texture->serial();
     }
     const Affine m = worldToPixelTransform();
-    m_positions.resize(vertices.size());
-    std::transform(vertices.begin(), vertices.end(), m_positions.begin(),
-                   [&](const Vertex& vertex) { return m.apply(vertex.position); });
-    static_assert(sizeof(Color4B) == sizeof(SDL_Color) && sizeof(Vec2) == 2 * sizeof(float));
-    SDL_RenderGeometryRaw(m_renderer, device, &m_positions.front().x, sizeof(Vec2),
-                          reinterpret_cast<const SDL_Color*>(&vertices.front().color), sizeof(Vertex),
-                          &vertices.front().uv.x, sizeof(Vertex), static_cast<int>(vertices.size()), indices.data(),
-                          static_cast<int>(indexCount), sizeof(int));
-    ++m_stats.geometryCalls;
-    ++m_stats.drawCalls;
+    m_vertices.resize(vertices.size());
+    std::transform(vertices.begin(), vertices.end(), m_vertices.begin(), [&](const Vertex& vertex) {
+        const Vec2 p = m.apply(vertex.position);
+        return SDL_Vertex{{p.x, p.y},
+                          {vertex.color.r, vertex.color.g, vertex.color.b, vertex.color.a},
+                          {vertex.uv.x, vertex.uv.y}};
+    });
+    recordMesh(command, m_vertices, indices.first(indexCount));
+}
+
+void Renderer::record(DrawCommand command, const SDL_Rect& reach)
+{
+    if (clipToTarget(command, reach)) {
+        if (command.covers) {
+            command.cover = command.bounds;
+        }
+        m_frame->add(command);
+    }
+}
+
+void Renderer::recordMesh(DrawCommand command, std::span<const SDL_Vertex> vertices, std::span<const int> indices)
+{
+    if (clipToTarget(command, boxAround(vertices, [](const SDL_Vertex& vertex) { return vertex.position; }))) {
+        m_frame->addMesh(command, vertices, indices);
+    }
+}
+
+bool Renderer::clipToTarget(DrawCommand& command, const SDL_Rect& reach) const
+{
+    const SDL_Rect target{0, 0, static_cast<int>(m_framePixels.width), static_cast<int>(m_framePixels.height)};
+    if (SDL_IntersectRect(&reach, &target, &command.bounds) != SDL_TRUE) {
+        return false;
+    }
+    if (m_clips.empty()) {
+        return true;
+    }
+    command.clipped = true;
+    command.clip = toSdlRect(m_clips.back());
+    return SDL_IntersectRect(&command.bounds, &command.clip, &command.bounds) == SDL_TRUE;
 }
 
 void Renderer::pushClip(const Rect& worldRect)
@@ -338,18 +496,8 @@ void Renderer::popClip()
 
 void Renderer::applyClip()
 {
-    if (m_clips.empty()) {
-        m_clipEmpty = false;
-        SDL_RenderSetClipRect(m_renderer, nullptr);
-        return;
-    }
-    // SDL treats an empty clip rectangle as no clipping at all, so an empty
-    // clip is kept here and drawing is skipped instead.
-    const SDL_Rect clip = toSdlRect(m_clips.back());
-    m_clipEmpty = clip.w <= 0 || clip.h <= 0;
-    if (!m_clipEmpty) {
-        SDL_RenderSetClipRect(m_renderer, &clip);
-    }
+    // An empty clip hides everything until it is popped.
+    m_clipEmpty = !m_clips.empty() && (m_clips.back().size.width <= 0 || m_clips.back().size.height <= 0);
 }
 
 SDL_Texture* Renderer::deviceTexture(Texture& texture)
@@ -357,41 +505,36 @@ SDL_Texture* Renderer::deviceTexture(Texture& texture)
     if (texture.m_device && texture.m_owner == this) {
         return texture.m_device;
     }
+    const Image* image = texture.pixelsInMemory();
+    if (!image) {
+        // A picture that cannot be decoded draws nothing; the decoder said why.
+        return nullptr;
+    }
     texture.dropDeviceTexture();
-    SDL_Texture* device = SDL_CreateTextureFromSurface(m_renderer, texture.m_image.surface());
-    if (!device) {
+    // The software renderer's textures are plain memory that a lock reads
+    // back, so they may hold the only copy of the pixels.
+    const bool readable = m_baked != nullptr;
+    SDL_Texture* device =
+        SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888,
+                          readable ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, texture.pixelsWide(),
+                          texture.pixelsHigh());
+    if (!device || SDL_UpdateTexture(device, nullptr, image->pixels(), static_cast<int>(image->pitch())) != 0) {
         logTagged("render", "cannot make a %dx%d texture: %s", texture.pixelsWide(), texture.pixelsHigh(),
                   SDL_GetError());
+        if (device) {
+            SDL_DestroyTexture(device);
+        }
         return nullptr;
     }
     SDL_SetTextureBlendMode(device, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureColorMod(device, 255, 255, 255);
-    SDL_SetTextureAlphaMod(device, 255);
     texture.m_device = device;
     texture.m_owner = this;
+    texture.m_deviceReadable = readable;
     texture.m_deviceTint = Color4B();
     texture.m_deviceBlend = BlendMode::Alpha;
+    texture.releasePixels();
     m_textures.insert(&texture);
     return device;
-}
-
-void Renderer::applyTextureState(Texture& texture, SDL_Texture* device, Color4B tint, BlendMode blend)
-{
-    const Color4B current = texture.m_deviceTint;
-    if (current.r != tint.r || current.g != tint.g || current.b != tint.b) {
-        SDL_SetTextureColorMod(device, tint.r, tint.g, tint.b);
-        ++m_stats.textureStateChanges;
-    }
-    if (current.a != tint.a) {
-        SDL_SetTextureAlphaMod(device, tint.a);
-        ++m_stats.textureStateChanges;
-    }
-    texture.m_deviceTint = tint;
-    if (texture.m_deviceBlend != blend) {
-        SDL_SetTextureBlendMode(device, toSdlBlendMode(blend));
-        texture.m_deviceBlend = blend;
-        ++m_stats.textureStateChanges;
-    }
 }
 
 } // namespace yb

@@ -8,13 +8,22 @@
 #include <unordered_set>
 #include <vector>
 
+// SDL's own typedefs name these structs; declaring them keeps its headers
+// out of ours.
+struct SDL_FRect;
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Vertex;
 
 namespace yb {
 
 class BakedCopies;
+class BlendedColours;
+class DirtyRegion;
+class DrawList;
 class Texture;
+struct DrawCommand;
 
 /// Draws the scene tree through an SDL renderer: a window's, or a software
 /// renderer on an offscreen surface (the headless view); the code path is
@@ -22,11 +31,16 @@ class Texture;
 ///
 /// World coordinates are design units with the origin at the bottom-left of
 /// the visible area and y up; the view fit scales them to pixels and the
-/// renderer flips y. Quads that stay axis-aligned take SDL's plain copy;
-/// texture colour, alpha and blend state is only changed when it differs.
+/// renderer flips y. Quads that stay axis-aligned take SDL's plain copy.
 /// On SDL's software renderer, pictures drawn at a steady size and tint are
 /// copied from baked versions of that size and tint, which its fast blitter
 /// handles (see BakedCopies).
+///
+/// A frame's drawing is recorded and played at endFrame() (see DrawReplay),
+/// which skips what later opaque drawing hides. On a target that keeps its
+/// pixels from one frame to the next (setKeepsFrames), only the region where
+/// the frame's drawing differs from the last one's is drawn again; the
+/// pixels are the same as a whole redraw's.
 class Renderer {
 public:
     /// Draws through `renderer`, which is not owned and must outlive this
@@ -36,12 +50,17 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    /// Clears the target to `clear` and sets the mapping for this frame.
+    /// Starts a frame cleared to `clear` with the mapping `fit`.
     /// `framePixels` is the target's size in pixels. Resets stats().
     void beginFrame(const ViewFit& fit, Size framePixels, Color4B clear);
-    /// Flushes queued drawing so the target holds the frame; presenting it
-    /// is the view's job.
+    /// Draws the recorded frame so the target holds it; presenting it is the
+    /// view's job. stats() then tell what was drawn.
     void endFrame();
+
+    /// Whether the target still holds the last frame when the next begins
+    /// (an offscreen surface does; a window's back buffer need not). When it
+    /// does, each frame redraws only what changed. Off at the start.
+    void setKeepsFrames(bool keeps);
 
     /// Draws `quad` (node space) transformed by `nodeToWorld`.
     void drawTexture(const TextureQuad& quad, const Affine& nodeToWorld);
@@ -85,11 +104,20 @@ private:
         Vec2 yAxis;
         Size size;
     };
-    /// Draws with a plain or rotated copy; false when only a mesh can (skew).
+    /// Records a plain or rotated copy; false when only a mesh can (skew).
     bool copyStoredRect(const TextureQuad& quad, SDL_Texture* device, const StoredRect& stored);
-    void applyTextureState(Texture& texture, SDL_Texture* device, Color4B tint, BlendMode blend);
+    void recordPlainCopy(const TextureQuad& quad, SDL_Texture* device, const SDL_Rect& source,
+                         const SDL_FRect& target, BlendMode blend);
     void drawQuadAsMesh(const TextureQuad& quad, SDL_Texture* device, const Affine& nodeToPixel);
+    /// Records `command` reaching `reach` (target pixels it may touch),
+    /// within the clip; dropped when that leaves nothing.
+    void record(DrawCommand command, const SDL_Rect& reach);
+    void recordMesh(DrawCommand command, std::span<const SDL_Vertex> vertices, std::span<const int> indices);
+    /// The target pixels `command` may touch, within the clip; false for none.
+    [[nodiscard]] bool clipToTarget(DrawCommand& command, const SDL_Rect& reach) const;
     void applyClip();
+    /// The regions endFrame() draws: all of the target, or what changed.
+    [[nodiscard]] std::vector<SDL_Rect> regionsToDraw();
     [[nodiscard]] Affine worldToPixelTransform() const;
 
     SDL_Renderer* m_renderer;
@@ -100,12 +128,22 @@ private:
     std::vector<Rect> m_clips;
     /// The innermost clip is empty: nothing may be drawn.
     bool m_clipEmpty = false;
-    /// Scratch for drawTriangles: vertex positions in pixels.
-    std::vector<Vec2> m_positions;
+    /// Scratch for meshes: their vertices in pixels.
+    std::vector<SDL_Vertex> m_vertices;
     /// Textures holding a device texture made by this renderer (non-owning).
     std::unordered_set<Texture*> m_textures;
-    /// Pre-scaled, pre-tinted copies; only for SDL's software renderer.
+    /// Pre-scaled, pre-tinted copies and blended fill colours; only for
+    /// SDL's software renderer, whose blending these reproduce.
     std::unique_ptr<BakedCopies> m_baked;
+    std::unique_ptr<BlendedColours> m_blendedColours;
+    /// This frame's drawing, and the last frame's (what the target shows).
+    std::unique_ptr<DrawList> m_frame;
+    std::unique_ptr<DrawList> m_previous;
+    std::unique_ptr<DirtyRegion> m_dirty;
+    bool m_keepsFrames = false;
+    /// m_previous is what the target shows: it was drawn whole at this size.
+    bool m_previousShown = false;
+    bool m_inFrame = false;
 };
 
 } // namespace yb

@@ -124,7 +124,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(std::string_view plistFile)
                   plistFile.data());
         return false;
     }
-    Texture* texture = TextureCache::instance().addImage(*pageFile);
+    Texture* texture = TextureCache::instance().addImageDeferred(*pageFile);
     return texture && addFrames(*plist, plistFile, texture);
 }
 
@@ -134,7 +134,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(std::string_view plistFile, std::
     if (!plist) {
         return false;
     }
-    Texture* texture = TextureCache::instance().addImage(textureFile);
+    Texture* texture = TextureCache::instance().addImageDeferred(textureFile);
     return texture && addFrames(*plist, plistFile, texture);
 }
 

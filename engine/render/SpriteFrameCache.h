@@ -17,14 +17,17 @@ class PlistValue;
 /// name -> {frame "{{x,y},{w,h}}", offset "{x,y}", rotated, sourceSize
 /// "{w,h}"} (or the newer textureRect / spriteOffset / textureRotated /
 /// spriteSourceSize keys) and "metadata" naming the page picture, which is
-/// looked for next to the atlas.
+/// looked for next to the atlas. Only the page picture's header is read when
+/// the atlas loads: its pixels are decoded when a frame of it is first drawn,
+/// or before that by TextureCache::preload.
 class SpriteFrameCache {
 public:
     static SpriteFrameCache& instance();
 
     /// Loads every frame of the atlas `plistFile` (found through FileLookup).
-    /// False (and one "atlas:" log line) when the file, its page picture or
-    /// its structure is unusable; single frames that do not fit their page
+    /// False (and one "atlas:" log line) when the file, its page picture's
+    /// header or its structure is unusable (a page whose pixels prove broken
+    /// later draws nothing); single frames that do not fit their page
     /// are refused with a log line while the others load. A name loaded
     /// before is replaced.
     [[nodiscard]] bool addSpriteFramesWithFile(std::string_view plistFile);

@@ -13,28 +13,49 @@ TextureCache& TextureCache::instance()
 Texture* TextureCache::addImage(std::string_view file)
 {
     const auto path = FileLookup::instance().fullPath(file);
-    if (!path) {
+    Texture* texture = path ? deferredAt(*path) : nullptr;
+    if (texture && !texture->decode()) {
+        // Not kept: each later try logs again, as a missing file does.
+        m_files.erase(*path);
         return nullptr;
     }
-    if (const auto found = m_files.find(*path); found != m_files.end()) {
+    return texture;
+}
+
+Texture* TextureCache::addImageDeferred(std::string_view file)
+{
+    const auto path = FileLookup::instance().fullPath(file);
+    return path ? deferredAt(*path) : nullptr;
+}
+
+Texture* TextureCache::deferredAt(const std::string& path)
+{
+    if (const auto found = m_files.find(path); found != m_files.end()) {
         return found->second.get();
     }
-    auto image = Image::load(*path);
-    if (!image) {
-        return nullptr;
+    auto bytes = FileLookup::instance().readBytes(path);
+    Texture* texture = bytes ? Texture::createDeferred(std::move(*bytes), path) : nullptr;
+    if (texture) {
+        m_files.emplace(path, texture);
     }
-    Texture* texture = Texture::create(std::move(*image));
-    m_files.emplace(*path, texture);
     return texture;
+}
+
+bool TextureCache::preload(std::string_view file)
+{
+    Texture* texture = addImageDeferred(file);
+    if (texture) {
+        texture->preload();
+    }
+    return texture != nullptr;
 }
 
 Texture* TextureCache::addImageFromBytes(std::string_view key, std::span<const std::uint8_t> bytes)
 {
-    auto image = Image::decode(bytes, key);
-    if (!image) {
+    Texture* texture = Texture::createDeferred(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), std::string(key));
+    if (!texture || !texture->decode()) {
         return nullptr;
     }
-    Texture* texture = Texture::create(std::move(*image));
     m_keyed.insert_or_assign(std::string(key), RefPtr<Texture>(texture));
     return texture;
 }

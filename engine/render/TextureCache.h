@@ -17,10 +17,19 @@ class TextureCache {
 public:
     static TextureCache& instance();
 
-    /// The texture of the package file `file`, loading it on first use; null
-    /// (and one log line) when it is missing or not a usable picture.
-    /// Non-owning: the cache holds it until purge().
+    /// The texture of the package file `file`, decoded (now, or by the
+    /// background decoder if it was preloaded); null (and one log line) when
+    /// it is missing or not a usable picture. Non-owning: the cache holds it
+    /// until purge().
     [[nodiscard]] Texture* addImage(std::string_view file);
+    /// The same, but only the file's header is read now: the pixels are
+    /// decoded when the texture is first drawn, unless preload() was
+    /// quicker. Null (and one log line) when the file is missing or its
+    /// header is no usable picture.
+    [[nodiscard]] Texture* addImageDeferred(std::string_view file);
+    /// Has the background decoder decode `file` before it is first drawn;
+    /// false (and one log line) when addImageDeferred would give null.
+    bool preload(std::string_view file);
     /// Decodes `bytes` (a downloaded picture, say) and keeps the texture under
     /// `key`, replacing an earlier one; null when the bytes are no picture.
     /// Non-owning: the cache holds it until purge() or the key is reused.
@@ -33,6 +42,8 @@ public:
 
 private:
     TextureCache() = default;
+    /// The cached or new deferred texture of the resolved package path `path`.
+    [[nodiscard]] Texture* deferredAt(const std::string& path);
 
     /// By resolved path.
     std::unordered_map<std::string, RefPtr<Texture>> m_files;

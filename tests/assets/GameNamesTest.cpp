@@ -12,12 +12,19 @@ namespace {
 using assetgen::EntryKind;
 using assetgen::ManifestEntry;
 
+/// The page picture the generator writes beside a bitmap font.
+std::string fontPage(const std::string& fnt)
+{
+    return std::filesystem::path(fnt).replace_extension(".png").generic_string();
+}
+
 /// Whether the game can load this name: a picture file or atlas frame, or
-/// any other file of the tree.
+/// any other file of the tree (an atlas's or a font's page among them).
 bool resolves(const std::string& name)
 {
     for (const ManifestEntry& entry : manifest().entries())
-        if (entry.name == name || (entry.kind == EntryKind::Atlas && entry.atlas == name))
+        if (entry.name == name || (entry.kind == EntryKind::Atlas && entry.atlas == name) ||
+            (entry.kind == EntryKind::Font && fontPage(entry.name) == name))
             return true;
     return false;
 }

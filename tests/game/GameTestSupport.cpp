@@ -54,6 +54,7 @@ void GameTest::SetUp()
     files.addSearchPath(resDir().string());
     SettingsStore::setCurrent(SettingsStore::open(m_data.path() / "data"));
     SoundEngine::instance().setBackend(nullptr);
+    ASSERT_TRUE(SpriteFrameCache::instance().addSpriteFramesWithFile("ui/menu.plist"));
     ASSERT_TRUE(SpriteFrameCache::instance().addSpriteFramesWithFile("ui/rank.plist"));
     ASSERT_TRUE(SpriteFrameCache::instance().addSpriteFramesWithFile("ui/coinshop.plist"));
     ASSERT_TRUE(LFStrings::init());

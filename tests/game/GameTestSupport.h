@@ -34,7 +34,7 @@ private:
 
 /// The game on the real engine, headless: a fresh scene driver, the package
 /// files of $YB_RES_DIR, a settings store in a temporary directory, sound
-/// effects recorded, the two atlases and the text table loaded, a scripted
+/// effects recorded, the three atlases and the text table loaded, a scripted
 /// host stand-in, the log captured, and random draws scripted by the test.
 class GameTest : public ::testing::Test {
 protected:

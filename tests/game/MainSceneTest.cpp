@@ -17,6 +17,7 @@
 #include "platform/HeadlessView.h"
 #include "platform/RuntimeConfig.h"
 #include "render/Sprite.h"
+#include "render/SpriteFrameCache.h"
 #include "render/TextureCache.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
@@ -55,6 +56,24 @@ TEST_F(MainSceneTest, TheAppStartsInTheMenu)
     ASSERT_TRUE(app.didFinishLaunching());
     EXPECT_NE(runningMenu(), nullptr);
     EXPECT_TRUE(MainScene::isMenuOnStage());
+}
+
+TEST_F(MainSceneTest, TheFirstFrameDecodesNeitherTheLeaderboardNorTheShopAtlas)
+{
+    TextureCache::instance().purge();
+    SpriteFrameCache::instance().removeAll();
+    Director::instance().setView(HeadlessView::create(1080, 1920));
+    GameApp app;
+    ASSERT_TRUE(app.didFinishLaunching());
+    stepFrames(1);
+    const Texture* menuPage = TextureCache::instance().find("ui/menu.png");
+    ASSERT_NE(menuPage, nullptr);
+    EXPECT_TRUE(menuPage->isDecoded());
+    for (const char* page : { "ui/rank.png", "ui/coinshop.png" }) {
+        const Texture* texture = TextureCache::instance().find(page);
+        ASSERT_NE(texture, nullptr) << page << " is the page of frames the screens name";
+        EXPECT_FALSE(texture->isDecoded()) << page;
+    }
 }
 
 TEST_F(MainSceneTest, AFirstLaunchOwnsSkinOneShowsZeroesInGoldWithSoundOnAndNoSisterGame)

@@ -1,5 +1,7 @@
 #include "ImageFile.h"
 
+#include "PngWriter.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -50,12 +52,7 @@ bool writeImage(cairo_surface_t* surface, const std::filesystem::path& file)
 {
     if (file.extension() == ".jpg")
         return writeJpeg(surface, file);
-    cairo_status_t status = cairo_surface_write_to_png(surface, file.c_str());
-    if (status != CAIRO_STATUS_SUCCESS) {
-        std::fprintf(stderr, "assetgen: cannot write %s: %s\n", file.string().c_str(), cairo_status_to_string(status));
-        return false;
-    }
-    return true;
+    return writePng(surface, file);
 }
 
 SurfacePtr loadImage(const std::filesystem::path& file)

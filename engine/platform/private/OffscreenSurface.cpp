@@ -54,6 +54,8 @@ OffscreenSurface::OffscreenSurface(Key, SdlSurfacePtr surface, SdlRendererPtr sd
     , m_sdlRenderer(std::move(sdlRenderer))
     , m_renderer(std::make_unique<Renderer>(m_sdlRenderer.get()))
 {
+    // Pixels in memory stay from one frame to the next: only what changed is drawn again.
+    m_renderer->setKeepsFrames(true);
 }
 
 OffscreenSurface::~OffscreenSurface() = default;

@@ -22,8 +22,9 @@ std::uint32_t modulated(std::uint32_t argb, Color3B tint)
            (channel((argb >> 8) & 0xff, tint.g) << 8) | channel(argb & 0xff, tint.b);
 }
 
-/// Nearest-sample scaling of `source` to `target` with the tint applied.
-void paint(const SDL_Surface& picture, const SDL_Rect& source, SDL_Surface& target, Color3B tint)
+/// Nearest-sample scaling of `source` of the picture at `pixels` (rows
+/// `pitch` bytes apart) to `target` with the tint applied.
+void paint(const void* pixels, int pitch, const SDL_Rect& source, SDL_Surface& target, Color3B tint)
 {
     std::vector<int> columns(static_cast<std::size_t>(target.w));
     for (int x = 0; x < target.w; ++x) {
@@ -31,7 +32,7 @@ void paint(const SDL_Surface& picture, const SDL_Rect& source, SDL_Surface& targ
     }
     for (int y = 0; y < target.h; ++y) {
         const int sourceRow = source.y + static_cast<int>((2LL * y + 1) * source.h / (2LL * target.h));
-        const auto* in = static_cast<const std::uint8_t*>(picture.pixels) + sourceRow * picture.pitch;
+        const auto* in = static_cast<const std::uint8_t*>(pixels) + sourceRow * pitch;
         auto* out = static_cast<std::uint8_t*>(target.pixels) + y * target.pitch;
         for (int x = 0; x < target.w; ++x) {
             std::uint32_t argb;
@@ -44,10 +45,9 @@ void paint(const SDL_Surface& picture, const SDL_Rect& source, SDL_Surface& targ
 
 } // namespace
 
-SDL_Texture* BakedCopies::find(SDL_Renderer* renderer, const Texture& texture, const SDL_Rect& source, int width,
-                               int height, Color4B tint, BlendMode blend, std::size_t& stateChanges)
+SDL_Texture* BakedCopies::find(SDL_Renderer* renderer, const Texture& texture, SDL_Texture* device,
+                               const SDL_Rect& source, int width, int height, Color3B colour)
 {
-    const Color3B colour{tint.r, tint.g, tint.b};
     if ((width == source.w && height == source.h && colour == Color3B::white()) || width <= 0 || height <= 0) {
         return nullptr;
     }
@@ -62,40 +62,57 @@ SDL_Texture* BakedCopies::find(SDL_Renderer* renderer, const Texture& texture, c
     Variant& variant = *found;
     const bool askedEarlier = variant.lastUsed < m_frame;
     variant.lastUsed = m_frame;
-    if (!variant.baked && !(askedEarlier && bake(renderer, texture, variant))) {
+    if (!variant.baked && !(askedEarlier && bake(renderer, device, variant))) {
         return nullptr;
-    }
-    if (variant.alpha != tint.a) {
-        SDL_SetTextureAlphaMod(variant.baked, tint.a);
-        variant.alpha = tint.a;
-        ++stateChanges;
-    }
-    if (variant.blend != blend) {
-        SDL_SetTextureBlendMode(variant.baked, toSdlBlendMode(blend));
-        variant.blend = blend;
-        ++stateChanges;
     }
     return variant.baked;
 }
 
-bool BakedCopies::bake(SDL_Renderer* renderer, const Texture& texture, Variant& variant)
+void BakedCopies::applyState(const Texture& texture, SDL_Texture* baked, std::uint8_t alpha, BlendMode blend,
+                             std::size_t& stateChanges)
 {
-    const std::size_t pixels = static_cast<std::size_t>(variant.width) * static_cast<std::size_t>(variant.height);
-    if (m_pixels + pixels > pixelBudget) {
+    std::vector<Variant>& variants = m_variants[&texture];
+    const auto found =
+        std::find_if(variants.begin(), variants.end(), [baked](const Variant& v) { return v.baked == baked; });
+    if (found == variants.end()) {
+        return;
+    }
+    if (found->alpha != alpha) {
+        SDL_SetTextureAlphaMod(baked, alpha);
+        found->alpha = alpha;
+        ++stateChanges;
+    }
+    if (found->blend != blend) {
+        SDL_SetTextureBlendMode(baked, toSdlBlendMode(blend));
+        found->blend = blend;
+        ++stateChanges;
+    }
+}
+
+bool BakedCopies::bake(SDL_Renderer* renderer, SDL_Texture* device, Variant& variant)
+{
+    const std::size_t area = static_cast<std::size_t>(variant.width) * static_cast<std::size_t>(variant.height);
+    if (m_pixels + area > pixelBudget) {
         return false;
     }
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, variant.width, variant.height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!target) {
+    void* pixels = nullptr;
+    int pitch = 0;
+    // The software renderer locks a streaming texture in place: its pixels
+    // are the picture's, not a blank buffer to fill.
+    if (!target || SDL_LockTexture(device, nullptr, &pixels, &pitch) != 0) {
+        SDL_FreeSurface(target);
         return false;
     }
-    paint(*texture.image().surface(), variant.source, *target, variant.tint);
+    paint(pixels, pitch, variant.source, *target, variant.tint);
+    SDL_UnlockTexture(device);
     variant.baked = SDL_CreateTextureFromSurface(renderer, target);
     SDL_FreeSurface(target);
     if (variant.baked) {
         SDL_SetTextureBlendMode(variant.baked, SDL_BLENDMODE_BLEND);
         variant.blend = BlendMode::Alpha;
         variant.alpha = 255;
-        m_pixels += pixels;
+        m_pixels += area;
     }
     return variant.baked != nullptr;
 }

@@ -34,13 +34,17 @@ public:
     BakedCopies& operator=(const BakedCopies&) = delete;
     ~BakedCopies() { clear(); }
 
-    /// The baked copy of `source` of `texture` at `width` x `height` pixels
-    /// tinted with the colour of `tint`, made now if it was asked for in an
-    /// earlier frame, with the alpha of `tint` and `blend` applied (counted
-    /// in `stateChanges` when they changed). Null means "copy the original".
-    /// Owned by this object; valid until endFrame() or forget().
-    [[nodiscard]] SDL_Texture* find(SDL_Renderer* renderer, const Texture& texture, const SDL_Rect& source,
-                                    int width, int height, Color4B tint, BlendMode blend, std::size_t& stateChanges);
+    /// The baked copy of `source` of `texture` (whose pixels `device`, a
+    /// streaming texture, holds) at `width` x `height` pixels tinted with
+    /// `colour`, made now if it was asked for in an earlier frame. Null means
+    /// "copy the original". Owned by this object; valid until endFrame() or
+    /// forget().
+    [[nodiscard]] SDL_Texture* find(SDL_Renderer* renderer, const Texture& texture, SDL_Texture* device,
+                                    const SDL_Rect& source, int width, int height, Color3B colour);
+    /// Gives the baked copy `baked` of `texture` this alpha and blend mode
+    /// before it is drawn, counting the changes in `stateChanges`.
+    void applyState(const Texture& texture, SDL_Texture* baked, std::uint8_t alpha, BlendMode blend,
+                    std::size_t& stateChanges);
     /// Ends the frame: frees copies and candidates that went unused.
     void endFrame();
     /// Frees everything made from `texture`.
@@ -61,7 +65,7 @@ private:
     };
 
     /// False when over budget or the device refused.
-    bool bake(SDL_Renderer* renderer, const Texture& texture, Variant& variant);
+    bool bake(SDL_Renderer* renderer, SDL_Texture* device, Variant& variant);
     void free(Variant& variant);
 
     std::unordered_map<const Texture*, std::vector<Variant>> m_variants;

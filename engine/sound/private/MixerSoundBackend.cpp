@@ -2,6 +2,8 @@
 
 #include "base/Log.h"
 
+#include "MixerLibrary.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -30,34 +32,39 @@ std::unique_ptr<MixerSoundBackend> MixerSoundBackend::open()
         logTagged("sound", "audio device already open");
         return nullptr;
     }
+    const MixerLibrary* mix = MixerLibrary::get();
+    if (!mix) {
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         logTagged("sound", "no audio: %s", SDL_GetError());
         return nullptr;
     }
     // WAV is built in; the decoders for the other formats load on demand and
     // may be missing, which only makes those files undecodable.
-    Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    mix->init(MIX_INIT_OGG | MIX_INIT_MP3);
+    if (mix->openAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         logTagged("sound", "cannot open the audio device: %s", Mix_GetError());
-        Mix_Quit();
+        mix->quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    return std::make_unique<MixerSoundBackend>(DeviceOpened());
+    return std::make_unique<MixerSoundBackend>(DeviceOpened(), *mix);
 }
 
-MixerSoundBackend::MixerSoundBackend(DeviceOpened)
-    : m_voices(static_cast<std::size_t>(Mix_AllocateChannels(voiceCount)))
+MixerSoundBackend::MixerSoundBackend(DeviceOpened, const MixerLibrary& mix)
+    : m_mix(mix)
+    , m_voices(static_cast<std::size_t>(mix.allocateChannels(voiceCount)))
 {
     g_deviceHeld = true;
 }
 
 MixerSoundBackend::~MixerSoundBackend()
 {
-    Mix_HaltChannel(-1);
+    m_mix.haltChannel(-1);
     m_chunks.clear();
-    Mix_CloseAudio();
-    Mix_Quit();
+    m_mix.closeAudio();
+    m_mix.quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     g_deviceHeld = false;
 }
@@ -68,7 +75,7 @@ bool MixerSoundBackend::load(const std::string& path)
     if (m_chunks.contains(path)) {
         return true;
     }
-    std::unique_ptr<Mix_Chunk, ChunkDeleter> chunk(Mix_LoadWAV(path.c_str()));
+    std::unique_ptr<Mix_Chunk, ChunkDeleter> chunk(m_mix.loadWav(path.c_str()), ChunkDeleter { m_mix.freeChunk });
     if (!chunk) {
         logTagged("sound", "cannot decode %s: %s", path.c_str(), Mix_GetError());
         return false;
@@ -86,9 +93,9 @@ bool MixerSoundBackend::play(unsigned id, const SoundEffect& effect, float volum
     }
     // Level and panning are set before the channel starts, so no sample
     // sounds at the previous effect's settings.
-    Mix_Volume(channel, channelVolume(effect.gain, volume));
-    Mix_SetPanning(channel, sideLevel(effect.pan), sideLevel(-effect.pan));
-    if (Mix_PlayChannel(channel, found->second.get(), effect.loop ? -1 : 0) < 0) {
+    m_mix.volume(channel, channelVolume(effect.gain, volume));
+    m_mix.setPanning(channel, sideLevel(effect.pan), sideLevel(-effect.pan));
+    if (m_mix.playChannel(channel, found->second.get(), effect.loop ? -1 : 0) < 0) {
         logTagged("sound", "cannot play %s: %s", effect.name.c_str(), Mix_GetError());
         return false;
     }
@@ -100,14 +107,14 @@ void MixerSoundBackend::stop(unsigned id)
 {
     const int channel = channelOf(id);
     if (channel >= 0) {
-        Mix_HaltChannel(channel);
+        m_mix.haltChannel(channel);
         m_voices[static_cast<std::size_t>(channel)] = {};
     }
 }
 
 void MixerSoundBackend::stopAll()
 {
-    Mix_HaltChannel(-1);
+    m_mix.haltChannel(-1);
     std::fill(m_voices.begin(), m_voices.end(), Voice {});
 }
 
@@ -115,7 +122,7 @@ void MixerSoundBackend::setVolume(float volume)
 {
     for (std::size_t channel = 0; channel < m_voices.size(); ++channel) {
         if (m_voices[channel].id != 0) {
-            Mix_Volume(static_cast<int>(channel), channelVolume(m_voices[channel].gain, volume));
+            m_mix.volume(static_cast<int>(channel), channelVolume(m_voices[channel].gain, volume));
         }
     }
 }
@@ -123,7 +130,7 @@ void MixerSoundBackend::setVolume(float volume)
 int MixerSoundBackend::freeChannel() const
 {
     for (int channel = 0; channel < static_cast<int>(m_voices.size()); ++channel) {
-        if (Mix_Playing(channel) == 0) {
+        if (m_mix.playing(channel) == 0) {
             return channel;
         }
     }

@@ -2,6 +2,8 @@
 
 #include "sound/SoundBackend.h"
 
+#include "MixerLibrary.h"
+
 #include <SDL_mixer.h>
 
 #include <memory>
@@ -17,7 +19,8 @@ namespace yb {
 /// applied: effects play at their recorded pitch.
 ///
 /// Only one may exist at a time, because SDL2_mixer's device and channels
-/// are process-wide. Main thread only.
+/// are process-wide. Main thread only, once made. SDL2_mixer itself is
+/// loaded by the first open() (see MixerLibrary).
 class MixerSoundBackend final : public SoundBackend {
 public:
     /// Effects that can sound at once; a further one is refused while all play.
@@ -32,7 +35,7 @@ public:
         friend class MixerSoundBackend;
         DeviceOpened() = default;
     };
-    explicit MixerSoundBackend(DeviceOpened);
+    MixerSoundBackend(DeviceOpened, const MixerLibrary& mix);
     /// Stops every effect and closes the device.
     ~MixerSoundBackend() override;
     MixerSoundBackend(const MixerSoundBackend&) = delete;
@@ -46,7 +49,8 @@ public:
 
 private:
     struct ChunkDeleter {
-        void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
+        decltype(&Mix_FreeChunk) free;
+        void operator()(Mix_Chunk* chunk) const { free(chunk); }
     };
     /// What a channel was last started with; id 0 when it was stopped.
     struct Voice {
@@ -57,6 +61,8 @@ private:
     [[nodiscard]] int freeChannel() const;
     [[nodiscard]] int channelOf(unsigned id) const;
 
+    /// Loaded for the process; outlives every backend.
+    const MixerLibrary& m_mix;
     std::unordered_map<std::string, std::unique_ptr<Mix_Chunk, ChunkDeleter>> m_chunks;
     std::vector<Voice> m_voices;
 };

@@ -61,6 +61,18 @@ Color4B OffscreenCanvas::pixelYUp(int x, int y) const
     return pixel(x, m_surface->h - 1 - y);
 }
 
+std::vector<std::uint32_t> OffscreenCanvas::pixels() const
+{
+    std::vector<std::uint32_t> all(static_cast<std::size_t>(m_surface->w) * static_cast<std::size_t>(m_surface->h));
+    SDL_RenderReadPixels(m_sdlRenderer, nullptr, SDL_PIXELFORMAT_ARGB8888, all.data(), m_surface->w * 4);
+    return all;
+}
+
+int OffscreenCanvas::width() const
+{
+    return m_surface->w;
+}
+
 LogRecorder::LogRecorder()
 {
     setLogSink([this](std::string_view tag, std::string_view line) {

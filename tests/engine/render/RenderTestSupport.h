@@ -44,6 +44,9 @@ public:
     /// The pixel at (x, y) counted from the bottom-left, as design points
     /// of a frame at scale 1 name it.
     [[nodiscard]] Color4B pixelYUp(int x, int y) const;
+    /// Every pixel, row by row from the top, as ARGB words.
+    [[nodiscard]] std::vector<std::uint32_t> pixels() const;
+    [[nodiscard]] int width() const;
 
 private:
     SDL_Surface* m_surface;

@@ -100,20 +100,24 @@ TEST_F(RendererTest, TintAndOpacityModulateAndUnchangedStateIsNotResent)
 {
     Texture* texture = makeTexture(10, 10, solid(white));
     Renderer& renderer = canvas.renderer();
-    canvas.begin();
     // An opaque picture at full alpha is copied without blending: one change, once.
+    canvas.begin();
     renderer.drawTexture(*texture, Rect(0, 0, 10, 10), Size(10, 10), translate(0, 0), white);
     renderer.drawTexture(*texture, Rect(0, 0, 10, 10), Size(10, 10), translate(20, 0), white);
+    canvas.end();
     EXPECT_EQ(renderer.stats().textureStateChanges, 1u);
+    EXPECT_TRUE(colorNear(canvas.pixel(25, 95), white));
+    canvas.begin();
     renderer.drawTexture(*texture, Rect(0, 0, 10, 10), Size(10, 10), translate(40, 0), Color4B(255, 128, 0, 255));
     renderer.drawTexture(*texture, Rect(0, 0, 10, 10), Size(10, 10), translate(60, 0), Color4B(255, 128, 0, 255));
-    EXPECT_EQ(renderer.stats().textureStateChanges, 2u);
-    // Half alpha: the colour returns to white, alpha drops and blending comes back.
-    renderer.drawTexture(*texture, Rect(0, 0, 10, 10), Size(10, 10), translate(80, 0), Color4B(255, 255, 255, 128));
-    EXPECT_EQ(renderer.stats().textureStateChanges, 5u);
     canvas.end();
-    EXPECT_TRUE(colorNear(canvas.pixel(25, 95), white));
+    EXPECT_EQ(renderer.stats().textureStateChanges, 1u);
     EXPECT_TRUE(colorNear(canvas.pixel(45, 95), Color4B(255, 128, 0, 255)));
+    // Half alpha: the colour returns to white, alpha drops and blending comes back.
+    canvas.begin();
+    renderer.drawTexture(*texture, Rect(0, 0, 10, 10), Size(10, 10), translate(80, 0), Color4B(255, 255, 255, 128));
+    canvas.end();
+    EXPECT_EQ(renderer.stats().textureStateChanges, 3u);
     EXPECT_TRUE(colorNear(canvas.pixel(85, 95), Color4B(128, 128, 128, 255)));
 }
 

@@ -1,5 +1,6 @@
-#include "MixerSoundBackend.h"
 #include "sound/SoundEngine.h"
+
+#include "MixerSoundBackend.h"
 
 #include "SoundFixture.h"
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace yb {
 namespace {
@@ -158,6 +159,33 @@ TEST_F(SoundEngineTest, PreloadFindsTheFileOnce)
     std::filesystem::remove(m_dir / "hit.wav");
     // Loaded effects stay playable without their file.
     EXPECT_NE(m_engine.playEffect("hit.wav"), 0u);
+}
+
+TEST_F(SoundEngineTest, RecorderKeepsOnlyTheLatestCalls)
+{
+    const std::size_t extra = 5;
+    std::vector<unsigned> ids;
+    for (std::size_t i = 0; i < RecordingSoundBackend::callWindow + extra; ++i) {
+        ids.push_back(m_engine.playEffect("hit.wav"));
+    }
+    ASSERT_EQ(m_recorder->calls().size(), RecordingSoundBackend::callWindow);
+    EXPECT_EQ(m_recorder->calls().front().id, ids[extra]);
+    EXPECT_EQ(m_recorder->calls().back().id, ids.back());
+}
+
+TEST_F(SoundEngineTest, OneShotEffectsEndWhenAsManyAsTheVoicesStartedAfterThem)
+{
+    const unsigned loop = m_engine.playEffect("loop.wav", true);
+    const unsigned first = m_engine.playEffect("hit.wav");
+    while (m_recorder->playing().size() < RecordingSoundBackend::voiceCount) {
+        ASSERT_NE(m_engine.playEffect("hit.wav"), 0u);
+    }
+    EXPECT_EQ(m_recorder->playing().count(first), 1u);
+    const unsigned last = m_engine.playEffect("hit.wav");
+    EXPECT_EQ(m_recorder->playing().size(), RecordingSoundBackend::voiceCount);
+    EXPECT_EQ(m_recorder->playing().count(first), 0u);
+    EXPECT_EQ(m_recorder->playing().count(loop), 1u) << "a loop plays until it is stopped";
+    EXPECT_EQ(m_recorder->playing().count(last), 1u);
 }
 
 TEST(SoundEngineInstanceTest, StartsOnARecordingBackend)
