@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libpng-dev libjpeg-dev
-  libchipmunk-dev libsqlite3-dev libcurl4-openssl-dev libssl-dev libpq-dev postgresql
+  libchipmunk-dev libsqlite3-dev libcurl4-openssl-dev libssl-dev libpq-dev postgresql libboost-dev
   rapidjson-dev libpugixml-dev libfreetype-dev libfontconfig-dev libcairo2-dev
   fonts-dejavu-core fonts-noto-cjk
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev

@@ -29,8 +29,16 @@ FailureInfo infoOf(Answers::Failure failure)
         return { "05", 403, "this player may not log in here" };
     case Answers::Failure::TooLarge:
         return { "06", 413, "request body too large" };
+    case Answers::Failure::HeadersTooLarge:
+        return { "03", 431, "request headers too large" };
     case Answers::Failure::NotFound:
         return { "07", 404, "no such request" };
+    case Answers::Failure::TooMany:
+        return { "08", 429, "too many requests: try again later" };
+    case Answers::Failure::NotVerified:
+        return { "09", 403, "the social network does not vouch for this login" };
+    case Answers::Failure::VerifierDown:
+        return { "10", 503, "the login cannot be checked now: try again later" };
     case Answers::Failure::StoreFailed:
         break;
     }
@@ -50,7 +58,10 @@ void startSuccess(Writer& writer)
     writer.String("00");
 }
 
-void writeEntries(Writer& writer, const std::vector<RankEntry>& entries, bool withStatus)
+/// What an entry carries beside its name, id, score and picture.
+enum class EntryExtra { Rank, Status };
+
+void writeEntries(Writer& writer, const std::vector<RankEntry>& entries, EntryExtra extra)
 {
     writer.StartArray();
     for (const RankEntry& entry : entries) {
@@ -60,9 +71,12 @@ void writeEntries(Writer& writer, const std::vector<RankEntry>& entries, bool wi
         writer.Key("score");
         writer.Int64(entry.score);
         writeText(writer, "picture", entry.picture);
-        if (withStatus) {
+        if (extra == EntryExtra::Status) {
             writer.Key("status");
             writer.Int64(entry.previousRank == 0 ? 0 : entry.previousRank - entry.rank);
+        } else {
+            writer.Key("rank");
+            writer.Int64(entry.rank);
         }
         writer.EndObject();
     }
@@ -118,7 +132,7 @@ Reply Answers::friends(const std::vector<RankEntry>& entries)
     Writer writer(buffer);
     startSuccess(writer);
     writer.Key("data");
-    writeEntries(writer, entries, false);
+    writeEntries(writer, entries, EntryExtra::Rank);
     writer.EndObject();
     return finish(buffer);
 }
@@ -130,7 +144,7 @@ Reply Answers::global(const std::vector<RankEntry>& entries, const Standing& own
     startSuccess(writer);
     writer.Key("data");
     writer.StartArray();
-    writeEntries(writer, entries, true);
+    writeEntries(writer, entries, EntryExtra::Status);
     writer.StartObject();
     writer.Key("rank");
     writer.Int64(own.rank);
@@ -140,21 +154,6 @@ Reply Answers::global(const std::vector<RankEntry>& entries, const Standing& own
     writer.EndArray();
     writer.EndObject();
     return finish(buffer);
-}
-
-Answers::Failure Answers::failureOfStatus(int status)
-{
-    switch (status) {
-    case 400:
-        return Failure::Malformed;
-    case 404:
-    case 405:
-        return Failure::NotFound;
-    case 413:
-        return Failure::TooLarge;
-    default:
-        return status < 500 ? Failure::Malformed : Failure::StoreFailed;
-    }
 }
 
 } // namespace rankd

@@ -14,6 +14,12 @@ struct Reply {
     std::string body;
     /// The value of a Set-Cookie header, empty for none.
     std::string setCookie;
+    /// The body's media type.
+    std::string contentType = "application/json";
+    /// Seconds before the client should try again (a Retry-After header); 0 for none.
+    int retryAfterSeconds = 0;
+    /// Seconds that caches may keep the answer; 0 forbids keeping it.
+    int cacheSeconds = 0;
 };
 
 /// Builds the answers' JSON texts.
@@ -27,7 +33,11 @@ public:
         BadScore, ///< "04", 400: a score that is not a whole number from 0 to 2^31-1
         Refused, ///< "05", 403: the login's id is not on the allow-list
         TooLarge, ///< "06", 413: a body over the limit
+        HeadersTooLarge, ///< "03", 431: a request line and headers over the limit
         NotFound, ///< "07", 404: no such path (or not with this method)
+        TooMany, ///< "08", 429: too many logins or reports from this address or session
+        NotVerified, ///< "09", 403: the social network says the login's token is not of its id
+        VerifierDown, ///< "10", 503: the social network could not be asked in time
         StoreFailed, ///< "99", 500: the database failed
     };
 
@@ -35,14 +45,14 @@ public:
     /// `{"code":"00"}`.
     [[nodiscard]] static Reply ok();
     [[nodiscard]] static Reply bestScore(std::int64_t score);
-    /// `{"code":"00","data":[entries]}`, entries with "nickname", "uuid1", "score" and "picture".
+    /// `{"code":"00","data":[entries]}`, entries with "nickname", "uuid1",
+    /// "score", "picture" and "rank" (the entry's own place, which the last
+    /// entry keeps when it is the caller's row below the list).
     [[nodiscard]] static Reply friends(const std::vector<RankEntry>& entries);
     /// `{"code":"00","data":[[entries], {"rank","score"}]}`, entries as for
     /// the friends list plus "status": how many places the player rose since
     /// the last snapshot (negative when they fell, 0 when new).
     [[nodiscard]] static Reply global(const std::vector<RankEntry>& entries, const Standing& own);
-    /// The failure an HTTP status stands for, for answers the HTTP layer makes itself.
-    [[nodiscard]] static Failure failureOfStatus(int status);
 };
 
 } // namespace rankd

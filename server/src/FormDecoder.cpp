@@ -1,6 +1,7 @@
 #include "FormDecoder.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace rankd {
 namespace {
@@ -45,6 +46,24 @@ std::optional<std::string> FormDecoder::decodeComponent(std::string_view encoded
         }
     }
     return decoded;
+}
+
+std::string FormDecoder::encodeComponent(std::string_view text)
+{
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string encoded;
+    encoded.reserve(text.size());
+    for (const char character : text) {
+        const auto byte = static_cast<unsigned char>(character);
+        if (std::isalnum(byte) || character == '-' || character == '.' || character == '_' || character == '~') {
+            encoded += character;
+        } else {
+            encoded += '%';
+            encoded += digits[byte >> 4];
+            encoded += digits[byte & 0x0F];
+        }
+    }
+    return encoded;
 }
 
 std::optional<FormDecoder::Fields> FormDecoder::decode(std::string_view text)

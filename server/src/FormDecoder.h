@@ -19,6 +19,9 @@ public:
 
     /// One encoded name or value, decoded; nothing on a broken escape.
     [[nodiscard]] static std::optional<std::string> decodeComponent(std::string_view encoded);
+    /// A name or value encoded for a form (for the forms this server sends):
+    /// letters, digits and "-._~" as they are, every other byte as "%XX".
+    [[nodiscard]] static std::string encodeComponent(std::string_view text);
 };
 
 } // namespace rankd

@@ -1,6 +1,7 @@
 #include "PostgresConnection.h"
 
 #include "ServerLog.h"
+#include "StoreSchema.h"
 
 #include <libpq-fe.h>
 
@@ -35,6 +36,24 @@ std::int64_t changedRows(PGresult* result)
     return changed;
 }
 
+SqlResult rowsOf(PGresult* result)
+{
+    SqlResult answer;
+    answer.changed = changedRows(result);
+    const int rows = PQntuples(result);
+    const int columns = PQnfields(result);
+    for (int row = 0; row < rows; ++row) {
+        std::vector<std::optional<std::string>>& cells = answer.rows.emplace_back();
+        for (int column = 0; column < columns; ++column) {
+            cells.push_back(PQgetisnull(result, row, column)
+                    ? std::nullopt
+                    : std::optional<std::string>(std::in_place, PQgetvalue(result, row, column),
+                        static_cast<std::size_t>(PQgetlength(result, row, column))));
+        }
+    }
+    return answer;
+}
+
 } // namespace
 
 std::unique_ptr<PostgresConnection> PostgresConnection::open(const std::string& conninfo, bool createSchema)
@@ -44,12 +63,7 @@ std::unique_ptr<PostgresConnection> PostgresConnection::open(const std::string& 
         connection->logError("cannot connect to PostgreSQL");
         return nullptr;
     }
-    // Several servers may start on one database at once: the advisory lock
-    // lets one of them make the schema while the others wait.
-    const std::string schema = "BEGIN; SET LOCAL client_min_messages = warning; "
-                               "SELECT pg_advisory_xact_lock(7346252109); "
-        + std::string(RankQueries::schema()) + "COMMIT;";
-    if ((createSchema && !connection->execute(schema)) || !connection->prepareAll()) {
+    if ((createSchema && !StoreSchema::bringUpToDate(*connection)) || !connection->prepareAll()) {
         return nullptr;
     }
     return connection;
@@ -65,9 +79,9 @@ PostgresConnection::~PostgresConnection()
     PQfinish(m_connection);
 }
 
-bool PostgresConnection::execute(const std::string& sql)
+bool PostgresConnection::executeScript(std::string_view sql)
 {
-    const ResultHandle result(PQexec(m_connection, sql.c_str()));
+    const ResultHandle result(PQexec(m_connection, std::string(sql).c_str()));
     if (!succeeded(result.get())) {
         logError("statement failed");
         return false;
@@ -75,10 +89,25 @@ bool PostgresConnection::execute(const std::string& sql)
     return true;
 }
 
+std::optional<SqlResult> PostgresConnection::query(std::string_view sql)
+{
+    const ResultHandle result(PQexec(m_connection, std::string(sql).c_str()));
+    if (!succeeded(result.get())) {
+        logError("statement failed");
+        return std::nullopt;
+    }
+    return rowsOf(result.get());
+}
+
 bool PostgresConnection::prepareAll()
 {
+    // Every statement is planned well for any of its values: planning each
+    // call anew would cost more than running most of them.
+    if (!executeScript("SET plan_cache_mode = force_generic_plan")) {
+        return false;
+    }
     for (const Query query : RankQueries::all()) {
-        const std::string text(RankQueries::text(query));
+        const std::string text(RankQueries::text(query, Dialect::Postgres));
         const ResultHandle result(PQprepare(m_connection, statementName(query).c_str(), text.c_str(), 0, nullptr));
         if (!succeeded(result.get())) {
             logError("cannot prepare a statement");
@@ -132,38 +161,25 @@ std::optional<SqlResult> PostgresConnection::run(Query query, std::span<const Sq
         logError("statement failed");
         return std::nullopt;
     }
-    SqlResult answer;
-    answer.changed = changedRows(result.get());
-    const int rows = PQntuples(result.get());
-    const int columns = PQnfields(result.get());
-    for (int row = 0; row < rows; ++row) {
-        std::vector<std::optional<std::string>>& cells = answer.rows.emplace_back();
-        for (int column = 0; column < columns; ++column) {
-            cells.push_back(PQgetisnull(result.get(), row, column)
-                    ? std::nullopt
-                    : std::optional<std::string>(std::in_place, PQgetvalue(result.get(), row, column),
-                        static_cast<std::size_t>(PQgetlength(result.get(), row, column))));
-        }
-    }
-    return answer;
+    return rowsOf(result.get());
 }
 
 bool PostgresConnection::beginWrite()
 {
-    m_inTransaction = usable() && execute("BEGIN");
+    m_inTransaction = usable() && executeScript("BEGIN");
     return m_inTransaction;
 }
 
 bool PostgresConnection::commit()
 {
     m_inTransaction = false;
-    return execute("COMMIT");
+    return executeScript("COMMIT");
 }
 
 void PostgresConnection::rollback()
 {
     m_inTransaction = false;
-    static_cast<void>(execute("ROLLBACK"));
+    static_cast<void>(executeScript("ROLLBACK"));
 }
 
 void PostgresConnection::logError(const char* what) const

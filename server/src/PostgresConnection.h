@@ -24,13 +24,16 @@ public:
     PostgresConnection(const PostgresConnection&) = delete;
     PostgresConnection& operator=(const PostgresConnection&) = delete;
 
+    [[nodiscard]] Dialect dialect() const override { return Dialect::Postgres; }
     [[nodiscard]] std::optional<SqlResult> run(Query query, std::span<const SqlParam> params) override;
+    [[nodiscard]] bool executeScript(std::string_view sql) override;
+    [[nodiscard]] std::optional<SqlResult> query(std::string_view sql) override;
     [[nodiscard]] bool beginWrite() override;
     [[nodiscard]] bool commit() override;
     void rollback() override;
 
 private:
-    [[nodiscard]] bool execute(const std::string& sql);
+    /// Sets up the session and prepares every statement; again after a reconnect.
     [[nodiscard]] bool prepareAll();
     [[nodiscard]] bool usable();
     void logError(const char* what) const;

@@ -2,6 +2,7 @@
 
 #include "LoginForm.h"
 #include "ServerLog.h"
+#include "TokenVerifier.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -48,6 +49,15 @@ Reader readText(std::string option, std::function<void(ServerOptions&, const std
     };
 }
 
+std::optional<std::string> readVerifyAddress(const std::string& value, ServerOptions& options)
+{
+    if (!TokenVerifier::endpointOf(value)) {
+        return "--verify-token takes an http:// or https:// address";
+    }
+    options.front.verifier.url = value;
+    return std::nullopt;
+}
+
 std::optional<std::string> readFriends(const std::string& value, ServerOptions& options)
 {
     if (value == "all") {
@@ -70,8 +80,33 @@ const std::map<std::string, Reader, std::less<>>& readers()
         { "--cert", readText("--cert", [](ServerOptions& o, const std::string& v) { o.http.certificate = v; }) },
         { "--key", readText("--key", [](ServerOptions& o, const std::string& v) { o.http.privateKey = v; }) },
         { "--threads", readNumber(1, 256, "--threads", [](ServerOptions& o, int v) { o.http.threads = v; }) },
+        { "--io-threads", readNumber(1, 64, "--io-threads", [](ServerOptions& o, int v) { o.http.ioThreads = v; }) },
+        { "--max-connections",
+            readNumber(1, 1'000'000, "--max-connections", [](ServerOptions& o, int v) { o.http.maxConnections = v; }) },
+        { "--idle-timeout",
+            readNumber(1, 3600, "--idle-timeout",
+                [](ServerOptions& o, int v) { o.http.idleTimeout = std::chrono::seconds(v); }) },
         { "--list-size", readNumber(1, 1000, "--list-size", [](ServerOptions& o, int v) { o.service.listSize = v; }) },
         { "--friends", readFriends },
+        { "--verify-token", readVerifyAddress },
+        { "--content", readText("--content", [](ServerOptions& o, const std::string& v) { o.front.content = v; }) },
+        { "--verify-timeout",
+            readNumber(1, 60, "--verify-timeout",
+                [](ServerOptions& o, int v) { o.front.verifier.timeout = std::chrono::seconds(v); }) },
+        { "--verify-ca",
+            readText("--verify-ca", [](ServerOptions& o, const std::string& v) { o.front.verifier.caFile = v; }) },
+        { "--login-limit",
+            readNumber(
+                0, 10'000, "--login-limit", [](ServerOptions& o, int v) { o.service.limits.loginsPerAddress = v; }) },
+        { "--report-limit",
+            readNumber(
+                0, 10'000, "--report-limit", [](ServerOptions& o, int v) { o.service.limits.reportsPerSession = v; }) },
+        { "--address-report-limit",
+            readNumber(0, 10'000, "--address-report-limit",
+                [](ServerOptions& o, int v) { o.service.limits.reportsPerAddress = v; }) },
+        { "--session-days",
+            readNumber(1, 3650, "--session-days",
+                [](ServerOptions& o, int v) { o.service.sessionLifetime = std::chrono::days(v); }) },
         { "--allow-list", readText("--allow-list", [](ServerOptions& o, const std::string& v) { o.allowList = v; }) },
     };
     return table;
@@ -106,6 +141,7 @@ ServerOptions ServerOptions::parse(const std::vector<std::string>& args)
 {
     ServerOptions options;
     options.http.port = defaultPort;
+    options.service.limits = defaultLimits;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
@@ -169,6 +205,7 @@ bool ServerOptions::loadAllowList()
 std::string ServerOptions::usage()
 {
     return "usage: yarrowbit-rankd [options]\n"
+           "       yarrowbit-rankd admin ...   the operator's commands (admin --help)\n"
            "  --listen ADDRESS     address to listen on (default 127.0.0.1)\n"
            "  --port N             port, 0 for any free one (default 8470)\n"
            "  --port-file FILE     write the port there once listening\n"
@@ -177,8 +214,19 @@ std::string ServerOptions::usage()
            "  --cert FILE --key FILE  serve HTTPS with this PEM certificate and key\n"
            "  --friends all|named  friends list: everyone here (default), or the ids the login named\n"
            "  --allow-list FILE    only the user ids in FILE (one a line) may log in\n"
+           "  --verify-token URL   check each login's token with the social network at URL\n"
+           "  --verify-timeout S   seconds a token check may take (default 5)\n"
+           "  --verify-ca FILE     PEM certificates to trust for an https:// URL\n"
+           "  --content DIR        also serve the content server's pictures from DIR\n"
            "  --list-size N        entries in the global list (default 50)\n"
-           "  --threads N          requests served at once (default 8)\n";
+           "  --login-limit N      logins a minute from one address, 0 for no limit (default 20)\n"
+           "  --report-limit N     score reports a minute from one session, 0 for no limit (default 30)\n"
+           "  --address-report-limit N  score reports a minute from one address (default 600)\n"
+           "  --session-days N     days a session lasts (default 30)\n"
+           "  --threads N          workers for the database work (default 8)\n"
+           "  --io-threads N       threads that serve the connections (default 2)\n"
+           "  --max-connections N  open connections held at once (default 16384)\n"
+           "  --idle-timeout S     seconds a kept-alive connection may wait idle (default 60)\n";
 }
 
 } // namespace rankd

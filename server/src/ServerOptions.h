@@ -14,6 +14,9 @@ namespace rankd {
 struct ServerOptions {
     enum class Action { Serve, Help, Error };
     static constexpr int defaultPort = 8470;
+    /// The program's limits; a server on a shared address (behind a proxy)
+    /// raises or lifts the ones per address.
+    static constexpr RateLimits defaultLimits { 20, 30, 600 };
 
     Action action = Action::Serve;
     /// Why the command line was refused.
@@ -21,6 +24,7 @@ struct ServerOptions {
 
     HttpSettings http;
     ServiceSettings service;
+    FrontSettings front;
     /// An SQLite file, or a postgresql:// connection string.
     std::string database;
     /// Where the port goes once bound, for scripts that start the server on port 0.

@@ -28,8 +28,13 @@ class SqlConnection {
 public:
     virtual ~SqlConnection() = default;
 
+    [[nodiscard]] virtual Dialect dialect() const = 0;
     /// Runs a prepared statement with `params` bound as $1, $2 ... Nothing on failure (logged).
     [[nodiscard]] virtual std::optional<SqlResult> run(Query query, std::span<const SqlParam> params) = 0;
+    /// Runs statements of our own without parameters (the schema, say); false on failure (logged).
+    [[nodiscard]] virtual bool executeScript(std::string_view sql) = 0;
+    /// Runs one statement of our own without parameters and gives its rows; nothing on failure (logged).
+    [[nodiscard]] virtual std::optional<SqlResult> query(std::string_view sql) = 0;
     /// Starts a transaction that will write: it takes the write lock at once where the database has one.
     [[nodiscard]] virtual bool beginWrite() = 0;
     [[nodiscard]] virtual bool commit() = 0;

@@ -1,6 +1,7 @@
 #include "SqliteConnection.h"
 
 #include "ServerLog.h"
+#include "StoreSchema.h"
 
 #include <sqlite3.h>
 
@@ -8,21 +9,32 @@
 #include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace rankd {
 namespace {
 
-/// Makes the file with owner-only permissions before SQLite opens it; SQLite
-/// gives the journal files the same.
+/// Makes a missing file with owner-only permissions before SQLite opens it;
+/// SQLite gives the journal files the same. An existing file is not opened
+/// here: closing any descriptor of it would drop the locks that this
+/// process's connections hold on it, and another process closing its last
+/// connection would then take itself for the last one and remove the
+/// write-ahead log from under them.
 bool ensurePrivateFile(const std::filesystem::path& path)
 {
-    const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (descriptor < 0) {
+    struct stat existing { };
+    if (::stat(path.c_str(), &existing) == 0) {
+        return true;
+    }
+    const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (descriptor < 0 && errno != EEXIST) {
         logLine("store: cannot create %s: %s", path.c_str(), std::strerror(errno));
         return false;
     }
-    ::close(descriptor);
+    if (descriptor >= 0) {
+        ::close(descriptor);
+    }
     return true;
 }
 
@@ -58,12 +70,8 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const std::filesystem::
     sqlite3_busy_timeout(database, 10000);
     // WAL lets readers on other connections go on while one writes; FULL
     // makes every answered report survive a power cut, not only a crash.
-    if (!connection->execute("PRAGMA journal_mode=WAL") || !connection->execute("PRAGMA synchronous=FULL")
-        || !connection->execute("PRAGMA foreign_keys=ON")) {
-        return nullptr;
-    }
-    const std::string schema = "BEGIN IMMEDIATE;" + std::string(RankQueries::schema()) + "COMMIT;";
-    if (!connection->execute(schema.c_str()) || !connection->prepareAll()) {
+    if (!connection->executeScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON")
+        || !StoreSchema::bringUpToDate(*connection) || !connection->prepareAll()) {
         return nullptr;
     }
     return connection;
@@ -82,19 +90,31 @@ SqliteConnection::~SqliteConnection()
     sqlite3_close(m_database);
 }
 
-bool SqliteConnection::execute(const char* sql)
+bool SqliteConnection::executeScript(std::string_view sql)
 {
-    if (sqlite3_exec(m_database, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    if (sqlite3_exec(m_database, std::string(sql).c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
         logError("statement failed");
         return false;
     }
     return true;
 }
 
+std::optional<SqlResult> SqliteConnection::query(std::string_view sql)
+{
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(m_database, sql.data(), static_cast<int>(sql.size()), &statement, nullptr) != SQLITE_OK) {
+        logError("cannot prepare a statement");
+        return std::nullopt;
+    }
+    std::optional<SqlResult> result = collect(statement);
+    sqlite3_finalize(statement);
+    return result;
+}
+
 bool SqliteConnection::prepareAll()
 {
     for (const Query query : RankQueries::all()) {
-        const std::string_view text = RankQueries::text(query);
+        const std::string_view text = RankQueries::text(query, Dialect::Sqlite);
         Prepared& prepared = m_prepared[static_cast<std::size_t>(query)];
         if (sqlite3_prepare_v3(m_database, text.data(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT,
                 &prepared.statement, nullptr)
@@ -145,6 +165,11 @@ std::optional<SqlResult> SqliteConnection::run(Query query, std::span<const SqlP
     if (!bind(prepared, params)) {
         return std::nullopt;
     }
+    return collect(statement);
+}
+
+std::optional<SqlResult> SqliteConnection::collect(sqlite3_stmt* statement)
+{
     SqlResult result;
     const int columns = sqlite3_column_count(statement);
     int step = SQLITE_ROW;
@@ -169,17 +194,17 @@ std::optional<SqlResult> SqliteConnection::run(Query query, std::span<const SqlP
 
 bool SqliteConnection::beginWrite()
 {
-    return execute("BEGIN IMMEDIATE");
+    return executeScript("BEGIN IMMEDIATE");
 }
 
 bool SqliteConnection::commit()
 {
-    return execute("COMMIT");
+    return executeScript("COMMIT");
 }
 
 void SqliteConnection::rollback()
 {
-    static_cast<void>(execute("ROLLBACK"));
+    static_cast<void>(executeScript("ROLLBACK"));
 }
 
 void SqliteConnection::logError(const char* what) const

@@ -24,7 +24,10 @@ public:
     SqliteConnection(const SqliteConnection&) = delete;
     SqliteConnection& operator=(const SqliteConnection&) = delete;
 
+    [[nodiscard]] Dialect dialect() const override { return Dialect::Sqlite; }
     [[nodiscard]] std::optional<SqlResult> run(Query query, std::span<const SqlParam> params) override;
+    [[nodiscard]] bool executeScript(std::string_view sql) override;
+    [[nodiscard]] std::optional<SqlResult> query(std::string_view sql) override;
     [[nodiscard]] bool beginWrite() override;
     [[nodiscard]] bool commit() override;
     void rollback() override;
@@ -36,8 +39,9 @@ private:
         std::vector<std::size_t> sources;
     };
 
-    [[nodiscard]] bool execute(const char* sql);
     [[nodiscard]] bool prepareAll();
+    /// Steps `statement` to its end and gives its rows; nothing on failure (logged). Leaves it reset.
+    [[nodiscard]] std::optional<SqlResult> collect(sqlite3_stmt* statement);
     [[nodiscard]] bool bind(const Prepared& prepared, std::span<const SqlParam> params);
     void logError(const char* what) const;
 

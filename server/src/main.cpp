@@ -1,5 +1,6 @@
 // yarrowbit-rankd: the ranking server the game logs in to, reports its
 // scores to and reads its leaderboard from.
+#include "AdminCommand.h"
 #include "RankHttpServer.h"
 #include "RankService.h"
 #include "RankStore.h"
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <fstream>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <thread>
 
 namespace {
@@ -54,13 +56,35 @@ std::string databaseOf(const ServerOptions& options)
     return path.string();
 }
 
+/// Raises the limit of open files as far as allowed and keeps the
+/// connection limit below it, with room for the store and the logs.
+void fitConnectionsToDescriptors(HttpSettings& http)
+{
+    constexpr rlim_t reserved = 64;
+    rlimit limit {};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) {
+        return;
+    }
+    limit.rlim_cur = limit.rlim_max;
+    static_cast<void>(setrlimit(RLIMIT_NOFILE, &limit));
+    static_cast<void>(getrlimit(RLIMIT_NOFILE, &limit));
+    const rlim_t usable = limit.rlim_cur > 2 * reserved ? limit.rlim_cur - reserved : reserved;
+    if (static_cast<rlim_t>(http.maxConnections) > usable) {
+        logLine("at most %llu connections: the limit of open files is %llu", static_cast<unsigned long long>(usable),
+            static_cast<unsigned long long>(limit.rlim_cur));
+        http.maxConnections = static_cast<int>(usable);
+    }
+}
+
 int serve(ServerOptions& options, const sigset_t& stopSignals)
 {
     if (!options.loadAllowList()) {
         return 2;
     }
+    fitConnectionsToDescriptors(options.http);
     const std::string database = databaseOf(options);
-    std::unique_ptr<RankStore> store = RankStore::open(database, options.http.threads + 1);
+    // A connection for each worker, the committer and the daily snapshot.
+    std::unique_ptr<RankStore> store = RankStore::open(database, options.http.threads + 2);
     if (!store) {
         logLine("cannot open the store");
         return 1;
@@ -68,7 +92,7 @@ int serve(ServerOptions& options, const sigset_t& stopSignals)
     const SystemClock clock;
     RankService service(*store, clock, options.service);
     service.snapshotIfDue();
-    RankHttpServer server(service, options.http);
+    RankHttpServer server(service, options.http, options.front);
     const std::optional<int> port = server.bind();
     if (!port || (!options.portFile.empty() && !writePortFile(options.portFile, *port))) {
         return 1;
@@ -76,6 +100,11 @@ int serve(ServerOptions& options, const sigset_t& stopSignals)
     const bool tls = !options.http.certificate.empty();
     if (!tls && !isLoopback(options.http.listenAddress)) {
         logLine("warning: plain HTTP on %s: sessions cross the network readable; give --cert and --key",
+            options.http.listenAddress.c_str());
+    }
+    if (options.front.verifier.url.empty() && !isLoopback(options.http.listenAddress)) {
+        logLine("warning: logins are taken at their word: whoever reaches %s can log in as any id; "
+                "give --verify-token",
             options.http.listenAddress.c_str());
     }
     logLine("listening on %s://%s:%d (%s store)", tls ? "https" : "http", options.http.listenAddress.c_str(), *port,
@@ -114,7 +143,11 @@ int main(int argc, char** argv)
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
-    ServerOptions options = ServerOptions::parse(std::vector<std::string>(argv + 1, argv + argc));
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args.front() == "admin") {
+        return AdminCommand::run(std::vector<std::string>(args.begin() + 1, args.end()), stdout);
+    }
+    ServerOptions options = ServerOptions::parse(args);
     switch (options.action) {
     case ServerOptions::Action::Help:
         std::fputs(ServerOptions::usage().c_str(), stdout);

@@ -35,6 +35,7 @@ public:
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
+    [[nodiscard]] pid_t pid() const { return m_pid; }
     void signal(int number) const;
     /// Its exit code once it ends within `timeout`; nothing on a time-out or a death by signal.
     [[nodiscard]] std::optional<int> wait(std::chrono::milliseconds timeout);

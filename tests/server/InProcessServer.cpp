@@ -2,16 +2,19 @@
 
 namespace rankd::test {
 
-InProcessServer::InProcessServer(const std::string& location, const Clock& clock, ServiceSettings settings)
-    : m_store(RankStore::open(location, 4))
+InProcessServer::InProcessServer(const std::string& location, const Clock& clock, ServiceSettings settings,
+    HttpSettings http, const FrontSettings& front)
+    : m_store(RankStore::open(location, http.threads + 2))
 {
     if (!m_store) {
         return;
     }
     m_service = std::make_unique<RankService>(*m_store, clock, std::move(settings));
-    HttpSettings http;
-    http.threads = 4;
-    m_http = std::make_unique<RankHttpServer>(*m_service, http);
+    // The day's snapshot is in place before the first request, as it is for
+    // a server started on a day it already ran.
+    m_service->settleSnapshot();
+    http.port = 0;
+    m_http = std::make_unique<RankHttpServer>(*m_service, http, front);
     if (const std::optional<int> port = m_http->bind()) {
         m_port = *port;
         m_thread = std::thread([this] { static_cast<void>(m_http->serve()); });

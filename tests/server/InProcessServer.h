@@ -15,8 +15,10 @@ namespace rankd::test {
 /// service on a test clock, HTTP on a free loopback port.
 class InProcessServer {
 public:
-    /// `clock` is not owned and must outlive the server.
-    InProcessServer(const std::string& location, const Clock& clock, ServiceSettings settings = {});
+    /// `clock` is not owned and must outlive the server. The front is as
+    /// `http` says, except that it always listens on a free loopback port.
+    InProcessServer(const std::string& location, const Clock& clock, ServiceSettings settings = {},
+        HttpSettings http = {}, const FrontSettings& front = {});
     ~InProcessServer();
     InProcessServer(const InProcessServer&) = delete;
     InProcessServer& operator=(const InProcessServer&) = delete;
@@ -26,6 +28,8 @@ public:
     [[nodiscard]] int port() const { return m_port; }
     /// The store under it, for looking behind the answers. Owned by the server.
     [[nodiscard]] RankStore& store() const { return *m_store; }
+    /// Owned by the server.
+    [[nodiscard]] RankService& service() const { return *m_service; }
 
 private:
     std::unique_ptr<RankStore> m_store;

@@ -127,7 +127,10 @@ std::unique_ptr<PostgresCluster> PostgresCluster::start(bool durable, std::strin
     cluster->m_port = freeLoopbackPort();
     std::vector<std::string> settings = { "-D", (root / "data").string(), "-p", std::to_string(cluster->m_port), "-k",
         root.string(), "-c", "listen_addresses=127.0.0.1", "-c", "max_connections=200" };
-    if (!durable) {
+    if (durable) {
+        // Room for a million players' tables and indexes in the server's own cache.
+        settings.insert(settings.end(), { "-c", "shared_buffers=1GB" });
+    } else {
         // Tests start a cluster per process, many at once: small and without syncs.
         settings.insert(settings.end(),
             { "-c", "fsync=off", "-c", "full_page_writes=off", "-c", "shared_buffers=16MB", "-c",

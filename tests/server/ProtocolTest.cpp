@@ -119,6 +119,18 @@ TEST_P(ProtocolTest, GlobalListIsBestFirstWithTheCallersOwnPlace)
     EXPECT_EQ(RankdClient::own(client().global(newcomer)), Place(0, 0));
 }
 
+TEST_P(ProtocolTest, AReportShowsInBothListsAtOnce)
+{
+    ASSERT_TRUE(start());
+    const std::string ann = playerWith("ann", 10);
+    playerWith("bob", 20);
+    EXPECT_EQ(idsOf(RankdClient::rows(client().global(ann))), (std::vector<std::string> { "bob", "ann" }));
+    EXPECT_EQ(idsOf(RankdClient::rows(client().friends(ann))), (std::vector<std::string> { "bob", "ann" }));
+    EXPECT_EQ(client().report(ann, "30").code, "00");
+    EXPECT_EQ(idsOf(RankdClient::rows(client().global(ann))), (std::vector<std::string> { "ann", "bob" }));
+    EXPECT_EQ(idsOf(RankdClient::rows(client().friends(ann))), (std::vector<std::string> { "ann", "bob" }));
+}
+
 TEST_P(ProtocolTest, EqualScoresGoToWhoReachedThemFirst)
 {
     ASSERT_TRUE(start());
@@ -143,7 +155,9 @@ TEST_P(ProtocolTest, TrendsCompareWithTheRanksAtTheStartOfTheDay)
         EXPECT_EQ(row.status, 0) << row.uuid1 << ": no snapshot holds anyone yet";
     }
 
+    // The day's first request starts the snapshot; the ranks it copies are those as the day began.
     m_clock.advanceDays(1);
+    m_server->service().settleSnapshot();
     EXPECT_EQ(client().report(c, "200").code, "00");
     playerWith("d", 70);
     EXPECT_EQ(RankdClient::rows(client().global(a)),
@@ -152,8 +166,10 @@ TEST_P(ProtocolTest, TrendsCompareWithTheRanksAtTheStartOfTheDay)
 
     // A clock set back takes no older snapshot; the next day takes a new one.
     m_clock.advanceDays(-3);
+    m_server->service().settleSnapshot();
     EXPECT_EQ(RankdClient::rows(client().global(a)).front().status, +2);
     m_clock.advanceDays(4);
+    m_server->service().settleSnapshot();
     for (const ListRow& row : RankdClient::rows(client().global(a))) {
         EXPECT_EQ(row.status, 0) << row.uuid1 << ": nobody moved since the day began";
     }
@@ -194,6 +210,88 @@ TEST_P(ProtocolTest, EveryoneIsAFriendOnASingleMachineServer)
     EXPECT_EQ(idsOf(RankdClient::rows(client().friends(ann))), (std::vector<std::string> { "bob", "ann" }));
 }
 
+TEST_P(ProtocolTest, BelowTheTopTheCallersOwnRowCarriesTheirPlace)
+{
+    ServiceSettings settings;
+    settings.listSize = 2;
+    ASSERT_TRUE(start(settings));
+    for (const auto& [id, score] : std::vector<std::pair<std::string, int>> { { "a", 50 }, { "b", 40 }, { "c", 30 } }) {
+        playerWith(id, score);
+    }
+    const std::string low = playerWith("low", 5);
+    const Answer friends = client().friends(low);
+    EXPECT_EQ(RankdClient::rows(friends),
+        (std::vector<ListRow> { { "Name a", "a", 50, 0 }, { "Name b", "b", 40, 0 }, { "Name low", "low", 5, 0 } }));
+    const rapidjson::Value& data = friends.json["data"];
+    ASSERT_EQ(data.Size(), 3u);
+    EXPECT_EQ(data[1]["rank"].GetInt(), 2);
+    EXPECT_EQ(data[2]["rank"].GetInt(), 4) << "the caller's place among everyone";
+    // Inside the top the list is the top alone; before a first game there is no own row.
+    EXPECT_EQ(idsOf(RankdClient::rows(client().friends(client().login("a")))), (std::vector<std::string> { "a", "b" }));
+    EXPECT_EQ(
+        idsOf(RankdClient::rows(client().friends(client().login("new")))), (std::vector<std::string> { "a", "b" }));
+}
+
+TEST_P(ProtocolTest, SessionsExpireAtTheirAge)
+{
+    ServiceSettings settings;
+    settings.sessionLifetime = std::chrono::days(30);
+    ASSERT_TRUE(start(settings));
+    const std::string old = playerWith("ann", 10);
+    m_clock.advanceDays(29);
+    const std::string fresh = client().login("ann");
+    EXPECT_EQ(client().bestScore(old).code, "00") << "29 days old";
+    m_clock.advanceDays(2);
+    EXPECT_EQ(client().report(old, "20").code, "02") << "31 days old";
+    EXPECT_EQ(client().bestScore(fresh).json["score"].GetInt(), 10) << "2 days old";
+    EXPECT_EQ(m_server->store().gamesPlayed("ann"), 1);
+}
+
+TEST_P(ProtocolTest, LoginsAndReportsBeyondTheirLimitsAreRefusedUntilTheAllowanceGrows)
+{
+    ServiceSettings settings;
+    settings.limits = RateLimits { 3, 2, 5 };
+    ASSERT_TRUE(start(settings));
+    std::vector<std::string> sessions;
+    for (const char* id : { "a", "b", "c" }) {
+        sessions.push_back(client().login(id));
+        ASSERT_FALSE(sessions.back().empty()) << id;
+    }
+    const Answer refused = client().loginAnswer("d", "D");
+    EXPECT_EQ(refused.status, 429);
+    EXPECT_EQ(refused.code, "08");
+    EXPECT_EQ(refused.retryAfter, "20");
+    EXPECT_TRUE(refused.setCookie.empty());
+    // Three a minute: one more every 20 s.
+    m_clock.advanceMicros(20'000'000);
+    EXPECT_FALSE(client().login("d").empty());
+    EXPECT_EQ(client().loginAnswer("e", "E").code, "08");
+
+    // Two reports a minute for each session, five for the address.
+    const std::vector<std::pair<int, std::string>> reports
+        = { { 0, "00" }, { 0, "00" }, { 0, "08" }, { 1, "00" }, { 1, "00" }, { 2, "08" } };
+    for (std::size_t i = 0; i < reports.size(); ++i) {
+        const auto& [who, code] = reports[i];
+        EXPECT_EQ(client().report(sessions[who], std::to_string(10 + i)).code, code) << "report " << i;
+    }
+    EXPECT_EQ(m_server->store().gamesPlayed("a"), 2) << "a refused report counts no game";
+    m_clock.advanceMicros(60'000'000);
+    EXPECT_EQ(client().report(sessions[0], "99").code, "00");
+    EXPECT_EQ(client().bestScore(sessions[0]).json["score"].GetInt(), 99);
+}
+
+TEST_P(ProtocolTest, AnUnfitNameIsCleanedNotRefused)
+{
+    ASSERT_TRUE(start());
+    const std::string session
+        = client().login("ann", "Ann\nthe\x01" + std::string(300, 'n') + "\xFF", std::string(1200, 'f'));
+    ASSERT_FALSE(session.empty());
+    EXPECT_EQ(client().report(session, "3").code, "00");
+    const std::vector<ListRow> rows = RankdClient::rows(client().global(session));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows.front().nickname, ("Ann the " + std::string(300, 'n')).substr(0, 256));
+}
+
 TEST_P(ProtocolTest, BadRequestsAreRefusedAndChangeNothing)
 {
     ASSERT_TRUE(start());
@@ -207,10 +305,6 @@ TEST_P(ProtocolTest, BadRequestsAreRefusedAndChangeNothing)
         return Request([=](RankdClient& c) { return c.post(target, body); });
     };
     const std::string loginTarget = "/vantu/Zephrix?ch=facebook";
-    std::string manyFriends = "friends=f0";
-    for (int i = 1; i <= 1000; ++i) {
-        manyFriends += "%2Cf" + std::to_string(i);
-    }
     const std::vector<std::tuple<std::string, Request, int, std::string>> cases = {
         { "report without a cookie", report("", "5"), 401, "01" },
         { "a cookie of another name", report("other=1", "5"), 401, "01" },
@@ -236,8 +330,6 @@ TEST_P(ProtocolTest, BadRequestsAreRefusedAndChangeNothing)
         { "login without an id", login(loginTarget, "token=t&name=x"), 400, "03" },
         { "login id too long", login(loginTarget, "id=" + std::string(129, 'x')), 400, "03" },
         { "login control character", login(loginTarget, "id=a%01b"), 400, "03" },
-        { "login name not UTF-8", login(loginTarget, "id=a&name=%FF"), 400, "03" },
-        { "login too many friends", login(loginTarget, "id=a&" + manyFriends), 400, "03" },
         { "login of another channel", login("/vantu/Zephrix?ch=other", "id=a"), 400, "03" },
         { "login without a channel", login("/vantu/Zephrix", "id=a"), 400, "03" },
         { "a body over 64 KiB", login(loginTarget, "id=a&name=" + std::string(70 * 1024, 'x')), 413, "06" },

@@ -32,6 +32,11 @@ void RankdClient::trustCertificate(const std::string& pemFile)
     m_client.enable_server_certificate_verification(true);
 }
 
+void RankdClient::setTimeout(std::chrono::milliseconds timeout)
+{
+    m_client.set_read_timeout(timeout);
+}
+
 Answer RankdClient::read(const httplib::Result& result)
 {
     Answer answer;
@@ -41,6 +46,7 @@ Answer RankdClient::read(const httplib::Result& result)
     answer.status = result->status;
     answer.body = result->body;
     answer.setCookie = result->get_header_value("Set-Cookie");
+    answer.retryAfter = result->get_header_value("Retry-After");
     answer.json.Parse(answer.body.c_str());
     answer.code = textAt(answer.json, "code");
     return answer;

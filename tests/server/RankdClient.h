@@ -3,6 +3,7 @@
 #include <httplib.h>
 #include <rapidjson/document.h>
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,6 +21,8 @@ struct Answer {
     rapidjson::Document json;
     /// The Set-Cookie header, empty when there is none.
     std::string setCookie;
+    /// The Retry-After header, empty when there is none.
+    std::string retryAfter;
 };
 
 /// A list entry as the leaderboard reads it.
@@ -42,6 +45,8 @@ public:
     explicit RankdClient(const std::string& base);
     /// Trusts the certificate in this PEM file (for HTTPS).
     void trustCertificate(const std::string& pemFile);
+    /// How long a request may wait for its answer (30 s unless set).
+    void setTimeout(std::chrono::milliseconds timeout);
 
     /// A login as `id`; the session as the game stores it, or empty when refused.
     [[nodiscard]] std::string login(const std::string& id, const std::string& name = "Player",

@@ -20,6 +20,8 @@ public:
     /// It came up and said its port.
     [[nodiscard]] bool running() const { return m_port > 0; }
     [[nodiscard]] int port() const { return m_port; }
+    /// The program's process id, 0 when it did not start.
+    [[nodiscard]] pid_t pid() const { return m_child ? m_child->pid() : 0; }
     [[nodiscard]] std::string base(const char* scheme = "http") const;
     /// SIGTERM, then its exit code (nothing if it did not end within 30 s).
     [[nodiscard]] std::optional<int> stop();

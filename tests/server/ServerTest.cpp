@@ -53,32 +53,72 @@ TEST(LoginFormTest, NamedFriendsLoseRepeatsEmptiesAndThePlayer)
     EXPECT_TRUE(LoginForm::read("id=ann&friends=")->friends->empty());
 }
 
-TEST(LoginFormTest, FieldsStayWithinTheirBounds)
+TEST(LoginFormTest, OnlyABadIdIsRefused)
 {
-    const auto withName = [](const std::string& name) {
-        return LoginForm::read(FormEncoder().add("id", "ann").add("name", name).text()).has_value();
-    };
     EXPECT_TRUE(LoginForm::isValidId(std::string(LoginForm::maxIdBytes, 'x')));
-    EXPECT_FALSE(LoginForm::isValidId(std::string(LoginForm::maxIdBytes + 1, 'x')));
-    EXPECT_FALSE(LoginForm::isValidId(""));
-    EXPECT_FALSE(LoginForm::isValidId("a,b"));
-    EXPECT_TRUE(withName(std::string(LoginForm::maxNameBytes, 'x')));
-    EXPECT_FALSE(withName(std::string(LoginForm::maxNameBytes + 1, 'x')));
-    const std::vector<std::pair<std::string, bool>> names = {
-        { "Zo\xC3\xAB", true },
-        { "\xF0\x9F\x8E\xB1", true },
-        { "\xC0\xAF", false }, // overlong "/"
-        { "\xE0\x80\xAF", false }, // overlong, three bytes
-        { "\xED\xA0\x80", false }, // a surrogate
-        { "\xF4\x90\x80\x80", false }, // past U+10FFFF
-        { "\xE6\x97", false }, // cut short
-        { "\xC2\x85", false }, // a C1 control
-        { "a\x7F", false },
-        { "a\nb", false },
-    };
-    for (const auto& [name, accepted] : names) {
-        EXPECT_EQ(withName(name), accepted) << ::testing::PrintToString(name);
+    for (const std::string& id : { std::string(LoginForm::maxIdBytes + 1, 'x'), std::string(), std::string("a,b"),
+             std::string("a\x01"), std::string("\xFF") }) {
+        EXPECT_FALSE(LoginForm::isValidId(id)) << ::testing::PrintToString(id);
+        EXPECT_FALSE(LoginForm::read(FormEncoder().add("id", id).add("name", "Ann").text()))
+            << ::testing::PrintToString(id);
     }
+}
+
+TEST(LoginFormTest, NamesAreCutAndCleaned)
+{
+    const std::string replaced = "\xEF\xBF\xBD";
+    const std::string longest(LoginForm::maxNameBytes, 'x');
+    const std::vector<std::pair<std::string, std::string>> names = {
+        { "Zo\xC3\xAB", "Zo\xC3\xAB" },
+        { "\xF0\x9F\x8E\xB1", "\xF0\x9F\x8E\xB1" },
+        { longest, longest },
+        { longest + "x", longest },
+        { std::string(LoginForm::maxNameBytes - 1, 'x') + "\xC3\xA9", std::string(LoginForm::maxNameBytes - 1, 'x') },
+        { "\xC0\xAF", replaced + replaced }, // overlong "/"
+        { "a\xE0\x80\xAF", "a" + replaced + replaced + replaced }, // overlong, three bytes
+        { "\xED\xA0\x80", replaced + replaced + replaced }, // a surrogate
+        { "\xF4\x90\x80\x80", replaced + replaced + replaced + replaced }, // past U+10FFFF
+        { "Ann\xE6\x97", "Ann" + replaced + replaced }, // cut short
+        { "a\xC2\x85"
+          "b",
+            "a b" }, // a C1 control
+        { "a\x7F", "a" },
+        { "a\nb", "a b" },
+        { "  Ann\t", "Ann" },
+    };
+    for (const auto& [name, cleaned] : names) {
+        const std::optional<LoginForm> login = LoginForm::read(FormEncoder().add("id", "ann").add("name", name).text());
+        ASSERT_TRUE(login) << ::testing::PrintToString(name);
+        EXPECT_EQ(login->player.name, cleaned) << ::testing::PrintToString(name);
+    }
+}
+
+TEST(LoginFormTest, AnUnfitPictureIsDroppedAndUnfitFriendsSkipped)
+{
+    const auto pictureOf = [](const std::string& picture) {
+        return LoginForm::read(FormEncoder().add("id", "ann").add("picture", picture).text())->player.picture;
+    };
+    EXPECT_EQ(pictureOf(std::string(LoginForm::maxPictureBytes, 'p')), std::string(LoginForm::maxPictureBytes, 'p'));
+    EXPECT_EQ(pictureOf(std::string(LoginForm::maxPictureBytes + 1, 'p')), "");
+    EXPECT_EQ(pictureOf("https://pictures.test/a\nb"), "");
+
+    std::string many;
+    for (std::size_t i = 0; i <= LoginForm::maxFriends; ++i) {
+        many += "f" + std::to_string(i) + ",";
+    }
+    const std::optional<LoginForm> crowded
+        = LoginForm::read(FormEncoder().add("id", "ann").add("friends", many).text());
+    ASSERT_TRUE(crowded);
+    EXPECT_EQ(crowded->friends->size(), LoginForm::maxFriends);
+    EXPECT_EQ(crowded->friends->back(), "f" + std::to_string(LoginForm::maxFriends - 1));
+    const std::optional<LoginForm> odd = LoginForm::read(FormEncoder()
+                                                             .add("id", "ann")
+                                                             .add("friends",
+                                                                 "bob,a\x01"
+                                                                 "b," + std::string(129, 'x')
+                                                                     + ",cid")
+                                                             .text());
+    EXPECT_EQ(odd->friends, (std::vector<std::string> { "bob", "cid" }));
 }
 
 TEST(SessionCookieTest, FindsTheSessionAmongTheCookies)
@@ -118,18 +158,25 @@ TEST(ServerOptionsTest, ReadsTheCommandLine)
     EXPECT_EQ(defaults.http.listenAddress, "127.0.0.1");
     EXPECT_EQ(defaults.http.port, ServerOptions::defaultPort);
     EXPECT_EQ(defaults.service.friends, FriendRule::Everyone);
+    EXPECT_EQ(defaults.service.limits.loginsPerAddress, ServerOptions::defaultLimits.loginsPerAddress);
+    EXPECT_EQ(defaults.service.sessionLifetime, std::chrono::days(30));
 
-    const ServerOptions set = ServerOptions::parse(
-        { "--port=0", "--friends", "named", "--db", "postgresql://host/db", "--cert", "c.pem", "--key=k.pem" });
+    const ServerOptions set = ServerOptions::parse({ "--port=0", "--friends", "named", "--db", "postgresql://host/db",
+        "--cert", "c.pem", "--key=k.pem", "--login-limit=0", "--session-days", "7", "--idle-timeout", "5",
+        "--verify-token", "https://graph.example/debug_token" });
     EXPECT_EQ(set.action, ServerOptions::Action::Serve) << set.error;
     EXPECT_EQ(set.http.port, 0);
     EXPECT_EQ(set.service.friends, FriendRule::Named);
     EXPECT_EQ(set.database, "postgresql://host/db");
     EXPECT_TRUE(set.service.secureCookie);
+    EXPECT_EQ(set.service.limits.loginsPerAddress, 0);
+    EXPECT_EQ(set.service.sessionLifetime, std::chrono::days(7));
+    EXPECT_EQ(set.http.idleTimeout, std::chrono::seconds(5));
+    EXPECT_EQ(set.front.verifier.url, "https://graph.example/debug_token");
 
-    const std::vector<std::vector<std::string>> refused
-        = { { "--port", "70000" }, { "--port", "x" }, { "--friends", "some" }, { "--cert", "c.pem" }, { "--bogus" },
-              { "--port" }, { "--threads", "0" }, { "--db=" } };
+    const std::vector<std::vector<std::string>> refused = { { "--port", "70000" }, { "--port", "x" },
+        { "--friends", "some" }, { "--cert", "c.pem" }, { "--bogus" }, { "--port" }, { "--threads", "0" }, { "--db=" },
+        { "--login-limit", "-1" }, { "--session-days", "0" }, { "--verify-token", "ftp://graph.example/" } };
     for (const auto& args : refused) {
         EXPECT_EQ(ServerOptions::parse(args).action, ServerOptions::Action::Error) << args.front();
     }

@@ -9,6 +9,7 @@ PainterRegistry::PainterRegistry()
     registerPanelPainters(*this);
     registerEmblemPainters(*this);
     registerBallPainters(*this);
+    registerContentPainters(*this);
     registerAppIconPainters(*this);
 }
 

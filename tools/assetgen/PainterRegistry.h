@@ -32,6 +32,7 @@ void registerButtonPainters(PainterRegistry& registry);
 void registerPanelPainters(PainterRegistry& registry);
 void registerEmblemPainters(PainterRegistry& registry);
 void registerBallPainters(PainterRegistry& registry);
+void registerContentPainters(PainterRegistry& registry);
 void registerAppIconPainters(PainterRegistry& registry);
 
 } // namespace yb::assetgen
