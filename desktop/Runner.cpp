@@ -10,7 +10,7 @@
 #include "ScriptParser.h"
 #include "base/Log.h"
 #include "files/FileLookup.h"
-#include "http/HttpClient.h"
+#include "platform/Engine.h"
 #include "platform/FrameStep.h"
 #include "platform/HeadlessView.h"
 #include "platform/InputRouter.h"
@@ -19,12 +19,7 @@
 #include "platform/VirtualFrameClock.h"
 #include "platform/Window.h"
 #include "scene/Director.h"
-#include "scheduler/Scheduler.h"
 #include "settings/DataDirectory.h"
-#include "settings/SettingsStore.h"
-#include "sound/MixerOpener.h"
-#include "sound/SilentSoundBackend.h"
-#include "sound/SoundEngine.h"
 #include "ui/FocusNavigator.h"
 
 #include <chrono>
@@ -54,39 +49,18 @@ Runner::Runner(RunnerOptions options)
 {
 }
 
-Runner::~Runner()
-{
-    // The device may still be opening; its mixer must be closed with the scene driver's tasks.
-    m_mixerOpener.reset();
-    // Nothing the HTTP worker posts may outlive the scheduler it posts to.
-    HttpClient::setInstance(nullptr);
-    Director& director = Director::instance();
-    director.reset();
-    director.setClock({});
-    m_app.reset();
-    m_host.reset();
-    SoundEngine::instance().setBackend(nullptr);
-    SettingsStore::setCurrent(nullptr);
-    m_log.reset();
-}
+Runner::~Runner() = default;
 
 int Runner::run()
 {
     if (!startLog() || !loadScript()) {
         return BadUsage;
     }
-    configure();
+    m_engine = std::make_unique<Engine>(engineConfig());
     ResourcePaths::install(FileLookup::instance());
-    openSettings();
-    startHttp();
     // The game talks to the host from its first scene on.
     m_host = std::make_unique<DesktopHost>(RuntimeConfig::current().hostMode);
-    if (!createView()) {
-        return Failed;
-    }
-    // After the view: the audio device opens beside the video subsystem, not with it.
-    startSound();
-    if (!launch()) {
+    if (!createView() || !launch()) {
         return Failed;
     }
     InputRouter router;
@@ -135,58 +109,31 @@ bool Runner::loadScript()
     return true;
 }
 
-void Runner::configure()
+EngineConfig Runner::engineConfig() const
 {
-    RuntimeConfig config;
-    config.rankingServer = m_options.rankingServer;
-    config.attributionServer = m_options.attributionServer;
-    config.contentServer = m_options.contentServer;
-    config.hostMode = m_options.hostMode;
-    config.seed = m_options.seed.value_or(seedFromClock());
-    config.dataDirectory = m_options.dataDirectory.value_or(defaultDataDirectory());
-    config.headless = m_options.headless;
+    EngineConfig config;
+    RuntimeConfig& runtime = config.runtime;
+    runtime.rankingServer = m_options.rankingServer;
+    runtime.attributionServer = m_options.attributionServer;
+    runtime.contentServer = m_options.contentServer;
+    runtime.hostMode = m_options.hostMode;
+    runtime.seed = m_options.seed.value_or(seedFromClock());
+    runtime.dataDirectory = m_options.dataDirectory.value_or(defaultDataDirectory());
+    runtime.headless = m_options.headless;
     // The seed is logged so that any run can be replayed with --seed.
-    logTagged("runner", "seed %u", config.seed);
-    std::srand(config.seed);
-    RuntimeConfig::set(std::move(config));
-}
-
-void Runner::openSettings()
-{
-    const std::filesystem::path& directory = RuntimeConfig::current().dataDirectory;
-    if (directory.empty()) {
-        SettingsStore::setCurrent(SettingsStore::openInMemory());
-        return;
+    logTagged("runner", "seed %u", runtime.seed);
+    std::srand(runtime.seed);
+    if (!runtime.dataDirectory.empty()) {
+        logTagged("runner", "settings in %s", runtime.dataDirectory.c_str());
     }
-    logTagged("runner", "settings in %s", directory.c_str());
-    SettingsStore::setCurrent(SettingsStore::open(directory));
-}
-
-void Runner::startSound()
-{
-    SoundEngine& sound = SoundEngine::instance();
-    if (m_options.headless) {
-        sound.setBackend(nullptr);
-        return;
+    config.openAudioDevice = !m_options.headless;
+    config.http = HttpClientSettings {};
+    if (m_options.demo) {
+        config.application = [] { return std::make_unique<DemoApp>(); };
+    } else {
+        config.application = [] { return std::make_unique<GameApp>(); };
     }
-    // Silent until the device is open. It starts opening once the first
-    // frame is drawn (main-thread tasks run as a frame begins: this one at
-    // the first, the one it queues at the second), so that loading the
-    // mixer and probing for a device takes nothing from that frame.
-    sound.setBackend(std::make_unique<SilentSoundBackend>());
-    Scheduler& scheduler = Director::instance().getScheduler();
-    scheduler.performInMainThread([this, &sound, &scheduler] {
-        scheduler.performInMainThread([this, &sound, &scheduler] {
-            m_mixerOpener = std::make_unique<MixerOpener>(
-                sound, [&scheduler](std::function<void()> task) { scheduler.performInMainThread(std::move(task)); });
-        });
-    });
-}
-
-void Runner::startHttp()
-{
-    HttpClient::setInstance(std::make_unique<HttpClient>(
-        [](std::function<void()> task) { Director::instance().getScheduler().performInMainThread(std::move(task)); }));
+    return config;
 }
 
 bool Runner::createView()
@@ -222,12 +169,7 @@ bool Runner::createView()
 
 bool Runner::launch()
 {
-    if (m_options.demo) {
-        m_app = std::make_unique<DemoApp>();
-    } else {
-        m_app = std::make_unique<GameApp>();
-    }
-    if (!m_app->didFinishLaunching()) {
+    if (!m_engine->application()->didFinishLaunching()) {
         logTagged("runner", "the application did not finish launching");
         return false;
     }

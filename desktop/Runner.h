@@ -7,16 +7,16 @@
 
 namespace yb {
 
-class Application;
 class DesktopHost;
+class Engine;
+struct EngineConfig;
 class FrameClock;
 class LogFile;
-class MixerOpener;
 class PlatformView;
 
-/// One run of the game (or the demo): sets up the log, the settings store,
-/// sound, HTTP and the view, launches the application and drives its
-/// frames; tears it all down again in the right order.
+/// One run of the game (or the demo): sets up the log, the engine (settings
+/// store, sound, HTTP, the application) and the view, launches the
+/// application and drives its frames; the engine tears the run down.
 class Runner {
 public:
     /// Exit codes of a run.
@@ -33,10 +33,8 @@ public:
 private:
     [[nodiscard]] bool startLog();
     [[nodiscard]] bool loadScript();
-    void configure();
-    void openSettings();
-    void startSound();
-    void startHttp();
+    /// The engine the options ask for; logs the seed and seeds std::rand.
+    [[nodiscard]] EngineConfig engineConfig() const;
     [[nodiscard]] bool createView();
     [[nodiscard]] bool launch();
     /// Where the window's place and size are kept between runs, beside the
@@ -53,9 +51,9 @@ private:
     /// Owned by the scene driver once created.
     PlatformView* m_view = nullptr;
     std::unique_ptr<DesktopHost> m_host;
-    std::unique_ptr<Application> m_app;
-    /// Windowed runs: opens the audio device while the game starts.
-    std::unique_ptr<MixerOpener> m_mixerOpener;
+    /// Last, so that it goes first: the run ends before the host stand-in,
+    /// the clock and the log it uses go.
+    std::unique_ptr<Engine> m_engine;
 };
 
 } // namespace yb

@@ -211,10 +211,10 @@ void tapPlay()
 
 int playGame(const Options& options)
 {
-    yb::RuntimeConfig config;
+    yb::RuntimeConfig config = yb::RuntimeConfig::current();
     config.seed = options.seed;
     config.headless = true;
-    yb::RuntimeConfig::set(config);
+    yb::Engine::running()->replaceRuntimeConfig(std::move(config));
     yb::Director::instance().setView(yb::HeadlessView::create(options.width, options.height));
     GameApp app;
     if (!app.didFinishLaunching()) {

@@ -5,12 +5,11 @@
 #include "RandomSource.h"
 #include "SettingsKeys.h"
 #include "events/EventDispatcher.h"
-#include "files/FileLookup.h"
+#include "platform/Engine.h"
 #include "render/SpriteFrameCache.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
 #include "settings/SettingsStore.h"
-#include "sound/SoundEngine.h"
 
 #include <cstdio>
 
@@ -25,12 +24,11 @@ constexpr float deadZone = 40;
 std::unique_ptr<HeadlessGame> HeadlessGame::start(
     const std::filesystem::path& res, const std::filesystem::path& data, std::uint32_t seed)
 {
-    yb::Director::instance().reset();
-    yb::FileLookup& files = yb::FileLookup::instance();
-    files.clearSearchPaths();
-    files.addSearchPath(res.string());
-    yb::SettingsStore::setCurrent(yb::SettingsStore::open(data));
-    yb::SoundEngine::instance().setBackend(nullptr);
+    yb::EngineConfig config;
+    config.runtime.dataDirectory = data;
+    config.searchPaths.push_back(res.string());
+    auto game = std::make_unique<HeadlessGame>(Key {});
+    game->m_engine = std::make_unique<yb::Engine>(std::move(config));
     yb::SpriteFrameCache& frames = yb::SpriteFrameCache::instance();
     if (!frames.addSpriteFramesWithFile("ui/rank.plist") || !frames.addSpriteFramesWithFile("ui/coinshop.plist")
         || !LFStrings::init()) {
@@ -38,18 +36,13 @@ std::unique_ptr<HeadlessGame> HeadlessGame::start(
         return nullptr;
     }
     RandomSource::useSeed(seed);
-    auto game = std::make_unique<HeadlessGame>(Key {});
     game->m_host = std::make_unique<yb::DesktopHost>(yb::RuntimeConfig::HostMode::Scripted);
     return game;
 }
 
 HeadlessGame::~HeadlessGame()
 {
-    yb::Director::instance().reset();
-    m_host.reset();
     RandomSource::setGenerator({});
-    yb::SettingsStore::setCurrent(nullptr);
-    yb::FileLookup::instance().clearSearchPaths();
 }
 
 void HeadlessGame::runGame()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DesktopHost.h"
+#include "platform/Engine.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -13,8 +14,8 @@ class GameScene;
 /// The game on the headless engine, for bots outside the test fixtures: the
 /// package files, a settings store in a directory, sounds recorded, the
 /// atlases and the text table, a host stand-in that answers nothing (so no
-/// video is ever ready), and seeded draws. One at a time; the engine is
-/// reset when it goes.
+/// video is ever ready), and seeded draws. One at a time; its engine ends
+/// when it goes.
 class HeadlessGame {
 public:
     /// Null (and a line on stderr) when the package files cannot be read.
@@ -38,6 +39,8 @@ public:
 
 private:
     std::unique_ptr<yb::DesktopHost> m_host;
+    /// Last, so that it goes first: the game ends before the host stand-in goes.
+    std::unique_ptr<yb::Engine> m_engine;
 };
 
 /// A player that aims at random inside the fire zone, fires and waits for

@@ -12,8 +12,7 @@
 #include "GameScene.h"
 #include "SettingsKeys.h"
 #include "base/Log.h"
-#include "files/FileLookup.h"
-#include "http/HttpClient.h"
+#include "platform/Engine.h"
 #include "platform/FrameStep.h"
 #include "platform/HeadlessView.h"
 #include "platform/HostFrameBuffer.h"
@@ -24,9 +23,7 @@
 #include "platform/VirtualFrameClock.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
-#include "scheduler/Scheduler.h"
 #include "settings/SettingsStore.h"
-#include "sound/SoundEngine.h"
 
 #include <algorithm>
 #include <chrono>
@@ -115,30 +112,20 @@ class DesktopDriver final : public Driver {
 public:
     DesktopDriver(const Options& options, const std::filesystem::path& settings, yb::Application& app)
     {
-        yb::RuntimeConfig config;
-        config.seed = seed;
-        config.headless = true;
-        yb::RuntimeConfig::set(config);
+        yb::EngineConfig config;
+        config.runtime.seed = seed;
+        config.runtime.headless = true;
+        config.runtime.dataDirectory = settings;
+        config.searchPaths.push_back(options.res.string());
+        config.http = yb::HttpClientSettings {};
         std::srand(seed);
-        yb::FileLookup::instance().prependSearchPath(options.res.string());
-        yb::SettingsStore::setCurrent(yb::SettingsStore::open(settings));
-        yb::SoundEngine::instance().setBackend(nullptr);
-        yb::HttpClient::setInstance(std::make_unique<yb::HttpClient>([](std::function<void()> task) {
-            yb::Director::instance().getScheduler().performInMainThread(std::move(task));
-        }));
+        m_engine = std::make_unique<yb::Engine>(std::move(config));
         auto view = yb::HeadlessView::create(width, height);
         m_view = view.get();
         yb::Director::instance().setView(std::move(view));
         yb::FrameStep::followClock(m_clock);
         m_step = std::make_unique<yb::FrameStep>(*m_view, m_clock, m_router);
         static_cast<void>(app.didFinishLaunching());
-    }
-    ~DesktopDriver() override
-    {
-        yb::HttpClient::setInstance(nullptr);
-        yb::Director::instance().reset();
-        yb::SoundEngine::instance().setBackend(nullptr);
-        yb::SettingsStore::setCurrent(nullptr);
     }
     void frame() override { m_step->run(); }
     void tap(yb::Vec2 design) override
@@ -152,6 +139,8 @@ private:
     yb::VirtualFrameClock m_clock;
     yb::InputRouter m_router;
     std::unique_ptr<yb::FrameStep> m_step;
+    /// Last, so that it goes first: the run ends before its clock and step go.
+    std::unique_ptr<yb::Engine> m_engine;
 };
 
 /// The host's buffer, as a Java int array would be.

@@ -8,11 +8,12 @@
 // game and once revived whenever lost (up to stage 1,001); then 500 and the
 // 2,000-ball stress case.
 
-#include "BallBoard.h"
+#include "support/BallBoard.h"
 
 #include "events/EventDispatcher.h"
 #include "physics/PhysicsContactListener.h"
 #include "physics/PhysicsWorld.h"
+#include "platform/Engine.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
 
@@ -26,9 +27,9 @@
 
 namespace {
 
-using yb::physicstest::BallBoard;
-using yb::physicstest::ballStarts;
-using yb::physicstest::BoardLayout;
+using yb::test::BallBoard;
+using yb::test::ballStarts;
+using yb::test::BoardLayout;
 
 constexpr float frameTime = 1.0f / 60;
 constexpr std::uint32_t seed = 11;
@@ -36,7 +37,8 @@ constexpr int warmUpFrames = 30;
 
 void worldFrame(benchmark::State& state)
 {
-    yb::Director& director = yb::Director::instance();
+    yb::Engine engine({});
+    yb::Director& director = engine.director();
     yb::Scene* scene = yb::Scene::create();
     yb::PhysicsWorld* world = yb::PhysicsWorld::attachTo(scene);
     world->setSpeed(BoardLayout::worldSpeed);
@@ -59,7 +61,6 @@ void worldFrame(benchmark::State& state)
     }
     state.counters["contacts/frame"]
         = benchmark::Counter(static_cast<double>(contacts), benchmark::Counter::kAvgIterations);
-    director.reset();
 }
 
 /// The same walls, bricks and balls straight in a Chipmunk space.

@@ -18,9 +18,9 @@
 #include "PostgresConnection.h"
 #include "RankStore.h"
 #include "RawSql.h"
-#include "ScratchDirectory.h"
 #include "ServerProcess.h"
 #include "SqliteConnection.h"
+#include "support/TempDir.h"
 
 #include <httplib.h>
 
@@ -287,7 +287,7 @@ bool runBackend(const std::string& name, const std::string& location, const Sett
     if (!prepareStore(location, settings)) {
         return false;
     }
-    test::ScratchDirectory work;
+    yb::test::TempDir work;
     test::ServerProcess server(work.path(), location,
         { "--threads", std::to_string(settings.threads), "--max-connections", std::to_string(settings.idle + 1000),
             "--idle-timeout", "3600", "--login-limit", "0", "--report-limit", "0", "--address-report-limit", "0" });
@@ -400,7 +400,7 @@ int main(int argc, char** argv)
     raiseDescriptorLimit(*settings);
     bool ok = true;
     if (settings->backend != "postgres") {
-        rankd::test::ScratchDirectory scratch;
+        yb::test::TempDir scratch;
         ok = runBackend("SQLite", (scratch.path() / "bench.sqlite").string(), *settings) && ok;
     }
     if (settings->backend != "sqlite") {

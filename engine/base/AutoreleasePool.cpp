@@ -1,5 +1,6 @@
 #include "base/AutoreleasePool.h"
 
+#include "base/EngineSlot.h"
 #include "base/Ref.h"
 
 #include <algorithm>
@@ -8,8 +9,11 @@ namespace yb {
 
 AutoreleasePool& AutoreleasePool::current()
 {
-    static AutoreleasePool pool;
-    return pool;
+    if (AutoreleasePool* running = EngineSlot<AutoreleasePool>::get()) {
+        return *running;
+    }
+    static AutoreleasePool standalone;
+    return standalone;
 }
 
 void AutoreleasePool::add(Ref* object)

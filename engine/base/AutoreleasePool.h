@@ -10,7 +10,8 @@ class Ref;
 /// the scene driver calls once at the end of every frame.
 class AutoreleasePool {
 public:
-    /// The pool of the main thread; the engine has only one.
+    /// The running engine's pool, which its director drains; outside an
+    /// engine, a standalone one.
     static AutoreleasePool& current();
 
     void add(Ref* object);

@@ -1,5 +1,7 @@
 #include "files/FileLookup.h"
 
+#include "base/EngineSlot.h"
+
 #include "base/Log.h"
 
 #include <filesystem>
@@ -21,8 +23,11 @@ bool isRegularFile(const fs::path& path)
 
 FileLookup& FileLookup::instance()
 {
-    static FileLookup lookup;
-    return lookup;
+    if (FileLookup* running = EngineSlot<FileLookup>::get()) {
+        return *running;
+    }
+    static FileLookup standalone;
+    return standalone;
 }
 
 void FileLookup::addSearchPath(std::string path)

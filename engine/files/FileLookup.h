@@ -13,7 +13,8 @@ namespace yb {
 /// directory when no search path holds it, is used as it stands.
 class FileLookup {
 public:
-    /// The process-wide lookup the engine and the game use.
+    /// The running engine's lookup, which the engine and the game use;
+    /// outside an engine, a standalone one.
     static FileLookup& instance();
 
     /// Adds a search path after the existing ones.

@@ -1,19 +1,11 @@
 #include "http/HttpClient.h"
 
 #include "base/Assert.h"
+#include "base/EngineSlot.h"
 
 #include "CurlWorker.h"
 
 namespace yb {
-namespace {
-
-std::unique_ptr<HttpClient>& installedClient()
-{
-    static std::unique_ptr<HttpClient> client;
-    return client;
-}
-
-} // namespace
 
 HttpClient::HttpClient(MainThreadPoster poster, HttpClientSettings settings)
     : m_settings(settings)
@@ -57,12 +49,7 @@ void HttpClient::deliver(const std::weak_ptr<PendingCallbacks>& pending, std::ui
 
 HttpClient* HttpClient::instance()
 {
-    return installedClient().get();
-}
-
-void HttpClient::setInstance(std::unique_ptr<HttpClient> client)
-{
-    installedClient() = std::move(client);
+    return EngineSlot<HttpClient>::get();
 }
 
 } // namespace yb

@@ -44,12 +44,9 @@ public:
     /// Requests sent whose callback has not run yet.
     [[nodiscard]] std::size_t pendingCount() const { return m_pending->size(); }
 
-    /// The client the game uses; null until setInstance. Owned by the process,
-    /// valid until the next setInstance.
+    /// The running engine's client, which the game uses; null outside an
+    /// engine or when it has none. Owned by the engine.
     [[nodiscard]] static HttpClient* instance();
-    /// Installs the process-wide client, destroying the previous one. The
-    /// runner passes null before it tears down what the poster reaches.
-    static void setInstance(std::unique_ptr<HttpClient> client);
 
 private:
     using PendingCallbacks = std::unordered_map<std::uint64_t, Callback>;

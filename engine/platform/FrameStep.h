@@ -33,7 +33,7 @@ public:
 
     /// Makes the scene driver's wall clock go on from now at the pace of
     /// `clock`, so that the game's timers keep pace with the frames however
-    /// fast they run. `clock` must outlive that use: until Director::reset()
+    /// fast they run. `clock` must outlive that use: until the engine ends
     /// or the next Director::setClock().
     static void followClock(const FrameClock& clock);
 

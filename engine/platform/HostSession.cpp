@@ -1,8 +1,7 @@
 #include "platform/HostSession.h"
 
 #include "base/Log.h"
-#include "files/FileLookup.h"
-#include "http/HttpClient.h"
+#include "platform/Engine.h"
 #include "platform/FrameStep.h"
 #include "platform/HostFrameBuffer.h"
 #include "platform/HostFrameClock.h"
@@ -10,10 +9,7 @@
 #include "platform/RuntimeConfig.h"
 #include "scene/Application.h"
 #include "scene/Director.h"
-#include "scheduler/Scheduler.h"
-#include "settings/SettingsStore.h"
 #include "sound/SoundBackend.h"
-#include "sound/SoundEngine.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -30,12 +26,13 @@ HostSession::HostSession() = default;
 
 HostSession::~HostSession() = default;
 
-bool HostSession::startUp()
+bool HostSession::startUp(std::function<std::unique_ptr<Application>()> application)
 {
     if (!admits("start-up", State::Idle, State::Idle)) {
         return false;
     }
     m_thread = std::this_thread::get_id();
+    m_application = std::move(application);
     m_state = State::Started;
     return true;
 }
@@ -48,19 +45,16 @@ bool HostSession::configure(Setup setup, Outputs outputs)
     // The seed is logged so that any run can be replayed.
     logTagged(
         tag, "seed %u, resources in %s, settings in %s", setup.seed, setup.resources.c_str(), setup.settings.c_str());
-    RuntimeConfig config;
-    config.seed = setup.seed;
-    config.dataDirectory = setup.settings;
-    RuntimeConfig::set(std::move(config));
     std::srand(setup.seed);
-    FileLookup::instance().prependSearchPath(setup.resources.string());
-    SettingsStore::setCurrent(SettingsStore::open(setup.settings));
-    SoundEngine::instance().setBackend(outputs.sound ? outputs.sound() : nullptr);
-    HttpClient::setInstance(std::make_unique<HttpClient>(
-        [](std::function<void()> task) { Director::instance().getScheduler().performInMainThread(std::move(task)); }));
-    if (!setup.language.empty()) {
-        Director::instance().setLanguageCode(setup.language);
-    }
+    EngineConfig config;
+    config.runtime.seed = setup.seed;
+    config.runtime.dataDirectory = setup.settings;
+    config.searchPaths.push_back(setup.resources.string());
+    config.language = std::move(setup.language);
+    config.sound = std::move(outputs.sound);
+    config.http = HttpClientSettings {};
+    config.application = std::move(m_application);
+    m_engine = std::make_unique<Engine>(std::move(config));
     m_clock = std::make_unique<HostFrameClock>(setup.ticksPerSecond);
     FrameStep::followClock(*m_clock);
     m_outputs = std::move(outputs);
@@ -226,16 +220,10 @@ bool HostSession::shutDown()
     if (!admits("shut-down", State::Started, State::Ended)) {
         return false;
     }
-    // Nothing the HTTP worker posts may outlive the scheduler it posts to.
-    HttpClient::setInstance(nullptr);
-    Director& director = Director::instance();
-    director.reset();
-    director.setClock({});
+    m_engine.reset();
     m_step.reset();
     m_view = nullptr;
     m_clock.reset();
-    SoundEngine::instance().setBackend(nullptr);
-    SettingsStore::setCurrent(nullptr);
     m_state = State::ShutDown;
     logTagged(tag, "shut down");
     return true;

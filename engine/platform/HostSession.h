@@ -12,6 +12,8 @@
 
 namespace yb {
 
+class Application;
+class Engine;
 class FrameStep;
 class HostFrameBuffer;
 class HostFrameClock;
@@ -65,16 +67,18 @@ public:
     static constexpr double mostTicksPerSecond = 1000;
 
     HostSession();
-    /// Leaves the process-wide engine as it is: call shutDown() first.
+    /// Ends the run as shutDown() does, without its log line.
     ~HostSession();
     HostSession(const HostSession&) = delete;
     HostSession& operator=(const HostSession&) = delete;
 
     /// The start-up hook runs: the calling thread becomes the session's.
-    bool startUp();
-    /// Sets up the run: configuration and seed, the resource directory in
-    /// front of the file lookup, the settings store, sound, HTTP, the frame
-    /// clock.
+    /// `application` makes the application object when the engine starts;
+    /// empty when the caller made one itself.
+    bool startUp(std::function<std::unique_ptr<Application>()> application = {});
+    /// Sets up the run: the engine (configuration and seed, the resource
+    /// directory in the file lookup, the settings store, sound, HTTP, the
+    /// application) and the frame clock.
     bool configure(Setup setup, Outputs outputs);
     /// Names the drawing size in pixels. The first call asks the
     /// application for its surface attributes and has it finish launching;
@@ -111,12 +115,15 @@ private:
     State m_state = State::Idle;
     std::thread::id m_thread;
     Outputs m_outputs;
+    std::function<std::unique_ptr<Application>()> m_application;
     std::unique_ptr<HostFrameClock> m_clock;
     /// Owned by the scene driver.
     HostView* m_view = nullptr;
     InputRouter m_router;
     HostTouches m_touches;
     std::unique_ptr<FrameStep> m_step;
+    /// Last, so that it goes first: the run ends before its clock and step go.
+    std::unique_ptr<Engine> m_engine;
     /// Paused before the first surface: the app enters the background once launched.
     bool m_awayAtLaunch = false;
 };

@@ -1,24 +1,16 @@
 #include "platform/RuntimeConfig.h"
 
+#include "base/EngineSlot.h"
+
 namespace yb {
-namespace {
-
-RuntimeConfig& storage()
-{
-    static RuntimeConfig config;
-    return config;
-}
-
-} // namespace
 
 const RuntimeConfig& RuntimeConfig::current()
 {
-    return storage();
-}
-
-void RuntimeConfig::set(RuntimeConfig config)
-{
-    storage() = std::move(config);
+    if (const RuntimeConfig* running = EngineSlot<RuntimeConfig>::get()) {
+        return *running;
+    }
+    static const RuntimeConfig defaults;
+    return defaults;
 }
 
 } // namespace yb

@@ -28,10 +28,8 @@ struct RuntimeConfig {
     std::filesystem::path dataDirectory;
     bool headless = false;
 
-    /// The process-wide configuration; all defaults until set().
+    /// The running engine's configuration; all defaults outside an engine.
     [[nodiscard]] static const RuntimeConfig& current();
-    /// Replaces the process-wide configuration; the runner calls it before launching.
-    static void set(RuntimeConfig config);
 };
 
 } // namespace yb

@@ -1,13 +1,17 @@
 #include "render/PictureDecoder.h"
 
+#include "base/EngineSlot.h"
 #include "render/PictureJob.h"
 
 namespace yb {
 
 PictureDecoder& PictureDecoder::instance()
 {
-    static PictureDecoder decoder;
-    return decoder;
+    if (PictureDecoder* running = EngineSlot<PictureDecoder>::get()) {
+        return *running;
+    }
+    static PictureDecoder standalone;
+    return standalone;
 }
 
 PictureDecoder::~PictureDecoder()

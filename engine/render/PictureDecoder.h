@@ -12,10 +12,17 @@ class PictureJob;
 
 /// One background thread that decodes queued pictures in order, so that
 /// the main thread finds them decoded when it first draws them. It starts
-/// with the first job and stops with the process.
+/// with the first job and stops with the engine.
 class PictureDecoder {
 public:
+    /// The running engine's decoder; outside an engine, a standalone one
+    /// that stops with the process.
     static PictureDecoder& instance();
+
+    /// One per engine: use instance().
+    PictureDecoder() = default;
+    /// Finishes the job at hand and drops the rest.
+    ~PictureDecoder();
 
     /// Queues `job` (shared with its texture) unless it is queued or decoded already.
     void enqueue(std::shared_ptr<PictureJob> job);
@@ -28,9 +35,6 @@ public:
     PictureDecoder& operator=(const PictureDecoder&) = delete;
 
 private:
-    PictureDecoder() = default;
-    /// Finishes the job at hand and drops the rest.
-    ~PictureDecoder();
     void work();
 
     mutable std::mutex m_mutex;

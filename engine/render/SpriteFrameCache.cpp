@@ -1,5 +1,6 @@
 #include "render/SpriteFrameCache.h"
 
+#include "base/EngineSlot.h"
 #include "base/Log.h"
 #include "render/PackagePath.h"
 #include "render/PlistValue.h"
@@ -108,8 +109,11 @@ std::optional<std::string> pageFileOf(const PlistValue& plist, std::string_view 
 
 SpriteFrameCache& SpriteFrameCache::instance()
 {
-    static SpriteFrameCache cache;
-    return cache;
+    if (SpriteFrameCache* running = EngineSlot<SpriteFrameCache>::get()) {
+        return *running;
+    }
+    static SpriteFrameCache standalone;
+    return standalone;
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(std::string_view plistFile)

@@ -22,7 +22,13 @@ class PlistValue;
 /// or before that by TextureCache::preload.
 class SpriteFrameCache {
 public:
+    /// The running engine's cache; outside an engine, a standalone one.
     static SpriteFrameCache& instance();
+
+    /// One per engine: use instance().
+    SpriteFrameCache() = default;
+    SpriteFrameCache(const SpriteFrameCache&) = delete;
+    SpriteFrameCache& operator=(const SpriteFrameCache&) = delete;
 
     /// Loads every frame of the atlas `plistFile` (found through FileLookup).
     /// False (and one "atlas:" log line) when the file, its page picture's
@@ -46,7 +52,6 @@ public:
     [[nodiscard]] std::size_t size() const { return m_frames.size(); }
 
 private:
-    SpriteFrameCache() = default;
     [[nodiscard]] bool addFrames(const PlistValue& plist, std::string_view plistFile, Texture* texture);
 
     struct NameHash {

@@ -1,13 +1,17 @@
 #include "render/TextureCache.h"
 
+#include "base/EngineSlot.h"
 #include "files/FileLookup.h"
 
 namespace yb {
 
 TextureCache& TextureCache::instance()
 {
-    static TextureCache cache;
-    return cache;
+    if (TextureCache* running = EngineSlot<TextureCache>::get()) {
+        return *running;
+    }
+    static TextureCache standalone;
+    return standalone;
 }
 
 Texture* TextureCache::addImage(std::string_view file)

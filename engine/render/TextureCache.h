@@ -15,7 +15,13 @@ namespace yb {
 /// keyed by the path they resolve to.
 class TextureCache {
 public:
+    /// The running engine's cache; outside an engine, a standalone one.
     static TextureCache& instance();
+
+    /// One per engine: use instance().
+    TextureCache() = default;
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
 
     /// The texture of the package file `file`, decoded (now, or by the
     /// background decoder if it was preloaded); null (and one log line) when
@@ -41,7 +47,6 @@ public:
     [[nodiscard]] std::size_t size() const { return m_files.size() + m_keyed.size(); }
 
 private:
-    TextureCache() = default;
     /// The cached or new deferred texture of the resolved package path `path`.
     [[nodiscard]] Texture* deferredAt(const std::string& path);
 

@@ -2,6 +2,7 @@
 
 #include "actions/ActionManager.h"
 #include "base/AutoreleasePool.h"
+#include "base/EngineSlot.h"
 #include "base/Log.h"
 #include "events/EventDispatcher.h"
 #include "scene/Node.h"
@@ -39,8 +40,15 @@ std::string languageOfLocale(const char* locale)
 
 Director& Director::instance()
 {
-    static Director director;
-    return director;
+    if (Director* running = EngineSlot<Director>::get()) {
+        return *running;
+    }
+    // The standalone pool is made first so that it is destroyed last: the
+    // director's reset() at exit drains it.
+    static AutoreleasePool& pool = AutoreleasePool::current();
+    static_cast<void>(pool);
+    static Director standalone;
+    return standalone;
 }
 
 Director::Director()
@@ -48,8 +56,6 @@ Director::Director()
     , m_actionManager(std::make_unique<ActionManager>())
     , m_eventDispatcher(std::make_unique<EventDispatcher>())
 {
-    // Made first so that it is destroyed last: reset() at exit drains it.
-    AutoreleasePool::current();
 }
 
 Director::~Director()

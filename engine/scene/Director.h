@@ -24,7 +24,14 @@ class Scheduler;
 /// simulation, then drawing through the view, then the pool drain.
 class Director {
 public:
+    /// The running engine's director; outside an engine, a standalone one.
     static Director& instance();
+
+    /// One per engine: use instance().
+    Director();
+    ~Director();
+    Director(const Director&) = delete;
+    Director& operator=(const Director&) = delete;
 
     /// Starts the first scene (retained while it runs); with a scene already
     /// running it acts as replaceScene.
@@ -101,8 +108,6 @@ public:
     void reset();
 
 private:
-    Director();
-    ~Director();
     void drawFrame();
     /// Takes the running scene off the stage, cleans it up and hands it to the pool.
     void retireRunningScene();

@@ -1,17 +1,12 @@
 #include "settings/SettingsStore.h"
 
+#include "base/EngineSlot.h"
 #include "base/Log.h"
 
 #include "SettingsDatabase.h"
 
 namespace yb {
 namespace {
-
-std::unique_ptr<SettingsStore>& currentSlot()
-{
-    static std::unique_ptr<SettingsStore> store;
-    return store;
-}
 
 template <typename T> const char* typeNameOf()
 {
@@ -32,17 +27,14 @@ std::unique_ptr<SettingsStore> SettingsStore::openInMemory()
 
 SettingsStore& SettingsStore::current()
 {
-    std::unique_ptr<SettingsStore>& store = currentSlot();
-    if (!store) {
-        logTagged("settings", "no store was set up; keeping settings in memory only");
-        store = openInMemory();
+    if (SettingsStore* running = EngineSlot<SettingsStore>::get()) {
+        return *running;
     }
-    return *store;
-}
-
-void SettingsStore::setCurrent(std::unique_ptr<SettingsStore> store)
-{
-    currentSlot() = std::move(store);
+    static const std::unique_ptr<SettingsStore> standalone = [] {
+        logTagged("settings", "no store was set up; keeping settings in memory only");
+        return openInMemory();
+    }();
+    return *standalone;
 }
 
 SettingsStore::SettingsStore(LoadedSettings&& loaded)

@@ -39,13 +39,10 @@ public:
     /// A store that keeps nothing beyond the process. The caller owns the result.
     [[nodiscard]] static std::unique_ptr<SettingsStore> openInMemory();
 
-    /// The process-wide store the game uses. Until setCurrent() is called it is
-    /// an in-memory store (logged when first made), so reads and writes always work.
+    /// The running engine's store, which the game uses. Outside an engine it
+    /// is an in-memory store (logged when first made), so reads and writes
+    /// always work.
     [[nodiscard]] static SettingsStore& current();
-    /// Replaces the process-wide store (takes ownership); the previous one is
-    /// flushed and destroyed. Passing null flushes and drops it, which the
-    /// runner does before leaving main.
-    static void setCurrent(std::unique_ptr<SettingsStore> store);
 
     /// Takes the opened database; use open() or openInMemory().
     explicit SettingsStore(LoadedSettings&& loaded);

@@ -1,5 +1,6 @@
 #include "sound/SoundEngine.h"
 
+#include "base/EngineSlot.h"
 #include "base/Log.h"
 #include "files/FileLookup.h"
 #include "sound/RecordingSoundBackend.h"
@@ -24,8 +25,11 @@ std::unique_ptr<SoundBackend> orRecording(std::unique_ptr<SoundBackend> backend)
 
 SoundEngine& SoundEngine::instance()
 {
-    static SoundEngine engine;
-    return engine;
+    if (SoundEngine* running = EngineSlot<SoundEngine>::get()) {
+        return *running;
+    }
+    static SoundEngine standalone;
+    return standalone;
 }
 
 SoundEngine::SoundEngine(std::unique_ptr<SoundBackend> backend)

@@ -16,9 +16,8 @@ namespace yb {
 /// Main thread only.
 class SoundEngine {
 public:
-    /// The engine the game uses. It starts on a RecordingSoundBackend until
-    /// the runner chooses a backend with setBackend; the runner sets a null
-    /// backend again before SDL shuts down.
+    /// The running engine's sound, on the backend its configuration chose;
+    /// outside an engine, a standalone one on a RecordingSoundBackend.
     [[nodiscard]] static SoundEngine& instance();
 
     /// A null backend means a fresh RecordingSoundBackend.

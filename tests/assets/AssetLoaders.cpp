@@ -12,7 +12,7 @@
 #include <SDL_mixer.h>
 #include <pugixml.hpp>
 
-namespace yb::assettest {
+namespace yb::test {
 namespace {
 
 struct SurfaceRelease {
@@ -205,4 +205,4 @@ std::optional<std::string> readText(const std::filesystem::path& file)
     return text.str();
 }
 
-} // namespace yb::assettest
+} // namespace yb::test

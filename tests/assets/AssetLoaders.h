@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace yb::assettest {
+namespace yb::test {
 
 struct PictureInfo {
     int width = 0;
@@ -83,4 +83,4 @@ std::optional<std::map<std::string, std::string>> readPlistDict(const std::files
 
 std::optional<std::string> readText(const std::filesystem::path& file);
 
-} // namespace yb::assettest
+} // namespace yb::test

@@ -9,7 +9,7 @@
 #include <SDL_image.h>
 #include <SDL_mixer.h>
 
-namespace yb::assettest {
+namespace yb::test {
 
 std::filesystem::path resDir()
 {
@@ -81,4 +81,4 @@ bool openMedia()
     return session.ready();
 }
 
-} // namespace yb::assettest
+} // namespace yb::test

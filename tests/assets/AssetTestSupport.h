@@ -16,7 +16,7 @@ inline void PrintTo(const ManifestEntry* entry, std::ostream* out)
 }
 } // namespace yb::assetgen
 
-namespace yb::assettest {
+namespace yb::test {
 
 /// The made res tree: YB_RES_DIR as the test registration sets it, else the
 /// build's own tree.
@@ -35,4 +35,4 @@ std::string paramName(const std::string& assetName);
 /// once per process; false when that fails.
 bool openMedia();
 
-} // namespace yb::assettest
+} // namespace yb::test

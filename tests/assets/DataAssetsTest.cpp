@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <map>
 
-namespace yb::assettest {
+namespace yb::test {
 namespace {
 
 rapidjson::Document parseJson(const std::string& name)
@@ -124,4 +124,4 @@ TEST(ParticleFile, IsAShortNormalBlendedBurstWithAFileTexture)
 }
 
 } // namespace
-} // namespace yb::assettest
+} // namespace yb::test

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <set>
 
-namespace yb::assettest {
+namespace yb::test {
 namespace {
 
 /// Every value of the English text table, with its %d filled in as a label shows it.
@@ -136,4 +136,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FontCase>& param) { return paramName(param.param.file); });
 
 } // namespace
-} // namespace yb::assettest
+} // namespace yb::test

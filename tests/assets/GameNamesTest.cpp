@@ -6,7 +6,7 @@
 #include <regex>
 #include <set>
 
-namespace yb::assettest {
+namespace yb::test {
 namespace {
 
 using assetgen::EntryKind;
@@ -74,4 +74,4 @@ TEST(GameNames, EveryLiteralInTheGameSourcesResolves)
 }
 
 } // namespace
-} // namespace yb::assettest
+} // namespace yb::test

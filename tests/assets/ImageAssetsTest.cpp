@@ -5,7 +5,7 @@
 
 #include <set>
 
-namespace yb::assettest {
+namespace yb::test {
 namespace {
 
 using assetgen::EntryKind;
@@ -216,4 +216,4 @@ TEST(PressedLooks, DifferFromTheNormalLook)
 }
 
 } // namespace
-} // namespace yb::assettest
+} // namespace yb::test

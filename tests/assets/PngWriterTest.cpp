@@ -12,7 +12,7 @@
 #include <iterator>
 #include <vector>
 
-namespace yb::assettest {
+namespace yb::test {
 namespace {
 
 struct Decoded {
@@ -138,4 +138,4 @@ TEST_F(PngWriterTest, AnUnwritablePathFails)
 }
 
 } // namespace
-} // namespace yb::assettest
+} // namespace yb::test

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace yb::assettest {
+namespace yb::test {
 namespace {
 
 using assetgen::EntryKind;
@@ -63,4 +63,4 @@ TEST(CountdownSound, TicksOncePerLoopOfOneSecond)
 }
 
 } // namespace
-} // namespace yb::assettest
+} // namespace yb::test

@@ -56,11 +56,8 @@ std::string recordedGame(std::uint32_t seed)
 
 class DeterminismTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        setLogSink([](std::string_view, std::string_view) {});
-    }
-    void TearDown() override { setLogSink({}); }
+    /// Keeps the games' log off the test's output.
+    LogCapture m_quietLog;
 };
 
 TEST_F(DeterminismTest, TheSameSeedEndsInTheSameBoard)

@@ -4,7 +4,6 @@
 #include "RandomSource.h"
 #include "base/Assert.h"
 #include "base/Log.h"
-#include "files/FileLookup.h"
 #include "render/SpriteFrameCache.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
@@ -15,49 +14,35 @@
 
 namespace yb::test {
 
-TempDir::TempDir()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "yb-game-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        ADD_FAILURE() << "cannot make a temporary directory";
-        return;
-    }
-    m_path = pattern;
-}
-
-TempDir::~TempDir()
-{
-    std::error_code ignored;
-    if (!m_path.empty()) {
-        std::filesystem::remove_all(m_path, ignored);
-    }
-}
-
 std::filesystem::path GameTest::resDir()
 {
     const char* dir = std::getenv("YB_RES_DIR");
     return dir ? std::filesystem::path(dir) : std::filesystem::path();
 }
 
-void GameTest::SetUp()
+EngineConfig GameTest::engineConfig() const
 {
-    ASSERT_FALSE(resDir().empty()) << "YB_RES_DIR is not set";
-    Director::instance().reset();
-    setAssertHandler([](const char* expression, const char* message, const char* file, int line) {
-        ADD_FAILURE_AT(file, line) << "engine assertion " << expression << ": " << message;
-    });
-    setLogSink([this](std::string_view tag, std::string_view line) {
-        m_log.push_back(std::string(tag) + ": " + std::string(line));
-    });
-    FileLookup& files = FileLookup::instance();
-    files.clearSearchPaths();
-    files.addSearchPath(resDir().string());
-    SettingsStore::setCurrent(SettingsStore::open(m_data.path() / "data"));
-    SoundEngine::instance().setBackend(nullptr);
+    EngineConfig config;
+    config.runtime.dataDirectory = m_data.path() / "data";
+    config.searchPaths.push_back(resDir().string());
+    return config;
+}
+
+void GameTest::engineStarted()
+{
     ASSERT_TRUE(SpriteFrameCache::instance().addSpriteFramesWithFile("ui/menu.plist"));
     ASSERT_TRUE(SpriteFrameCache::instance().addSpriteFramesWithFile("ui/rank.plist"));
     ASSERT_TRUE(SpriteFrameCache::instance().addSpriteFramesWithFile("ui/coinshop.plist"));
     ASSERT_TRUE(LFStrings::init());
+}
+
+void GameTest::SetUp()
+{
+    ASSERT_FALSE(resDir().empty()) << "YB_RES_DIR is not set";
+    setAssertHandler([](const char* expression, const char* message, const char* file, int line) {
+        ADD_FAILURE_AT(file, line) << "engine assertion " << expression << ": " << message;
+    });
+    EngineFixture::SetUp();
     RandomSource::setGenerator([this]() -> std::uint32_t {
         if (m_draws.empty()) {
             ADD_FAILURE() << "a random draw beyond the scripted ones";
@@ -72,12 +57,9 @@ void GameTest::SetUp()
 
 void GameTest::TearDown()
 {
-    Director::instance().reset();
+    EngineFixture::TearDown();
     m_host.reset();
     RandomSource::setGenerator({});
-    SettingsStore::setCurrent(nullptr);
-    FileLookup::instance().clearSearchPaths();
-    setLogSink({});
     setAssertHandler({});
 }
 
@@ -117,25 +99,6 @@ std::unique_ptr<SettingsStore> GameTest::reopenStore() const
 RecordingSoundBackend& GameTest::sounds()
 {
     return static_cast<RecordingSoundBackend&>(SoundEngine::instance().backend());
-}
-
-int GameTest::countGameLine(std::string_view line) const
-{
-    const std::string wanted = "yarrowbit: " + std::string(line);
-    int count = 0;
-    for (const std::string& logged : m_log) {
-        count += logged == wanted ? 1 : 0;
-    }
-    return count;
-}
-
-int GameTest::countLogContaining(std::string_view text) const
-{
-    int count = 0;
-    for (const std::string& logged : m_log) {
-        count += logged.find(text) != std::string::npos ? 1 : 0;
-    }
-    return count;
 }
 
 } // namespace yb::test

@@ -4,8 +4,9 @@
 #include "GameScene.h"
 #include "settings/SettingsStore.h"
 #include "sound/RecordingSoundBackend.h"
-
-#include <gtest/gtest.h>
+#include "support/EngineFixture.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 #include <cstdint>
 #include <deque>
@@ -18,30 +19,18 @@
 
 namespace yb::test {
 
-/// A directory of its own under the system's temporary directory, removed
-/// with everything in it when the object goes.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    [[nodiscard]] const std::filesystem::path& path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
-
-/// The game on the real engine, headless: a fresh scene driver, the package
-/// files of $YB_RES_DIR, a settings store in a temporary directory, sound
-/// effects recorded, the three atlases and the text table loaded, a scripted
-/// host stand-in, the log captured, and random draws scripted by the test.
-class GameTest : public ::testing::Test {
+/// The game on an engine of its own, headless: the package files of
+/// $YB_RES_DIR, a settings store in a temporary directory, sound effects
+/// recorded, the three atlases and the text table loaded, a scripted host
+/// stand-in, the log captured, and random draws scripted by the test.
+class GameTest : public EngineFixture {
 protected:
     static constexpr float frameTime = 1.0f / 60;
 
     void SetUp() override;
     void TearDown() override;
+    [[nodiscard]] EngineConfig engineConfig() const override;
+    void engineStarted() override;
 
     /// The next random draws, in order; a draw beyond them fails the test.
     void scriptDraws(std::initializer_list<std::uint32_t> draws);
@@ -60,16 +49,16 @@ protected:
     [[nodiscard]] DesktopHost& host() { return *m_host; }
 
     /// Game log lines ("yarrowbit" tag) equal to `line`.
-    [[nodiscard]] int countGameLine(std::string_view line) const;
+    [[nodiscard]] int countGameLine(std::string_view line) const { return m_log.countGameLine(line); }
     /// Log lines, as "tag: text", that contain `text`.
-    [[nodiscard]] int countLogContaining(std::string_view text) const;
+    [[nodiscard]] int countLogContaining(std::string_view text) const { return m_log.count(text); }
 
     [[nodiscard]] static std::filesystem::path resDir();
 
 private:
     TempDir m_data;
     std::deque<std::uint32_t> m_draws;
-    std::vector<std::string> m_log;
+    LogCapture m_log;
     std::unique_ptr<DesktopHost> m_host;
 };
 

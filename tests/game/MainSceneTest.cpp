@@ -159,9 +159,7 @@ TEST_F(MainSceneTest, SoundSwitchedOffStaysOffAfterARestart)
     EXPECT_FALSE(reopenStore()->getBool(keys::isSound, true)) << "flushed at once";
 
     // A new process: a fresh store on the same files, the volume at its default.
-    Director::instance().reset();
-    SettingsStore::setCurrent(reopenStore());
-    SoundEngine::instance().setEffectsVolume(1.0f);
+    restartEngine();
     menu = runMenu();
     ASSERT_NE(menu, nullptr);
     EXPECT_FALSE(menu->isSoundOn());
@@ -387,7 +385,6 @@ protected:
     void TearDown() override
     {
         MainSceneTest::TearDown();
-        RuntimeConfig::set({});
         m_server.reset();
     }
 
@@ -395,7 +392,7 @@ protected:
     {
         RuntimeConfig config = RuntimeConfig::current();
         config.contentServer = address;
-        RuntimeConfig::set(std::move(config));
+        engine().replaceRuntimeConfig(std::move(config));
     }
 
     void askForIcon() { host().answer("showMiniIconCallback", "1"); }

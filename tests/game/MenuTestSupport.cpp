@@ -52,9 +52,6 @@ std::string PictureServer::address() const
 
 void MenuTest::TearDown()
 {
-    // Nothing the HTTP worker posts may outlive the queue it posts to.
-    HttpClient::setInstance(nullptr);
-    Director::instance().getScheduler().discardPendingTasks();
     SDKManager::isFBLogin = false;
     SDKManager::isHaveVideo = false;
     GameTest::TearDown();
@@ -136,8 +133,7 @@ int MenuTest::countCommands(std::string_view name, std::string_view argument)
 
 void MenuTest::useMainThreadHttpClient()
 {
-    HttpClient::setInstance(std::make_unique<HttpClient>(
-        [](std::function<void()> task) { Director::instance().getScheduler().performInMainThread(std::move(task)); }));
+    engine().replaceHttp(std::make_unique<HttpClient>(engine().mainThreadPoster()));
 }
 
 bool MenuTest::pumpUntil(const std::function<bool()>& done)

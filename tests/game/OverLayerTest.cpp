@@ -136,13 +136,12 @@ protected:
         useMainThreadHttpClient();
         RuntimeConfig config = RuntimeConfig::current();
         config.contentServer = m_server->base();
-        RuntimeConfig::set(std::move(config));
+        engine().replaceRuntimeConfig(std::move(config));
     }
 
     void TearDown() override
     {
         OverLayerTest::TearDown();
-        RuntimeConfig::set({});
         m_server.reset();
     }
 

@@ -51,7 +51,7 @@ void RankTest::SetUp()
     RuntimeConfig config = RuntimeConfig::current();
     config.rankingServer.clear();
     config.contentServer = contentServer;
-    RuntimeConfig::set(std::move(config));
+    engine().replaceRuntimeConfig(std::move(config));
 }
 
 void RankTest::TearDown()
@@ -59,7 +59,6 @@ void RankTest::TearDown()
     setProfile("", "");
     MenuTest::TearDown();
     m_server.reset();
-    RuntimeConfig::set({});
 }
 
 RankLayer* RankTest::openLoggedIn()
@@ -116,8 +115,8 @@ RankingServer& RankTest::startServer(HttpClientSettings settings)
 
     RuntimeConfig config = RuntimeConfig::current();
     config.rankingServer = m_server->base();
-    RuntimeConfig::set(std::move(config));
-    HttpClient::setInstance(
+    engine().replaceRuntimeConfig(std::move(config));
+    engine().replaceHttp(
         std::make_unique<HttpClient>([this](std::function<void()> task) { post(std::move(task)); }, settings));
     return *m_server;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "MenuTestSupport.h"
-#include "RankingServer.h"
+#include "support/RankingServer.h"
 #include "http/HttpClientSettings.h"
 #include "render/Sprite.h"
 

@@ -706,7 +706,7 @@ int killTotal()
 [[noreturn]] void purchaseUntilKilled(const std::filesystem::path& directory, int ready)
 {
     setLogSink([](std::string_view, std::string_view) {});
-    SettingsStore::setCurrent(SettingsStore::open(directory));
+    Engine::running()->replaceSettings(SettingsStore::open(directory));
     SettingsStore& store = SettingsStore::current();
     store.setInt(keys::coinNum, killTotal());
     store.flush();
@@ -735,7 +735,7 @@ TEST_F(ShopTest, APurchaseKilledAtAnyMomentLeavesTheDebitTheSkinAndTheChoiceOrNo
 {
     useCatalogue(catalogueOf(killSkins));
     // The child must not share the fixture's database connection.
-    SettingsStore::setCurrent(SettingsStore::openInMemory());
+    engine().replaceSettings(SettingsStore::openInMemory());
     TempDir runs;
     // Fixed, so that a failing kill can be replayed.
     constexpr std::uint32_t seed = 20240611;

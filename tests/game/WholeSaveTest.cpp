@@ -105,7 +105,7 @@ TEST_F(WholeSaveTest, AVolleyFiredAgainAfterAKillPaysItsCoinOnce)
     stepFrames(5);
 
     // The program ends here: the next start has only what was flushed.
-    SettingsStore::setCurrent(reopenStore());
+    engine().replaceSettings(reopenStore());
     scriptBlankRow(*game);
     Director::instance().replaceScene(GameScene::createScene());
     stepFrames(1);

@@ -5,7 +5,7 @@
 #include "ProtocolSuite.h"
 #include "RankStore.h"
 #include "RankdClient.h"
-#include "ScratchDirectory.h"
+#include "support/TempDir.h"
 #include "ServerProcess.h"
 
 #include <csignal>
@@ -30,13 +30,13 @@ protected:
         return code;
     }
 
-    ScratchDirectory m_scratch;
+    yb::test::TempDir m_scratch;
     int m_runs = 0;
 };
 
 TEST_P(AdminTest, ShowsAPlayerTakesAForgedScoreAwayAndBans)
 {
-    ScratchDirectory work;
+    yb::test::TempDir work;
     ServerProcess server(work.path(), m_database);
     ASSERT_TRUE(server.running()) << server.log();
     RankdClient client(server.base());
@@ -76,7 +76,7 @@ TEST_P(AdminTest, ShowsAPlayerTakesAForgedScoreAwayAndBans)
 
 TEST_P(AdminTest, ACrashAfterALookFromAnotherProcessLosesNoAnsweredReport)
 {
-    ScratchDirectory work;
+    yb::test::TempDir work;
     std::string session;
     {
         ServerProcess server(work.path(), m_database);

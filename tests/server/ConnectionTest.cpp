@@ -5,7 +5,7 @@
 #include "InProcessServer.h"
 #include "RankdClient.h"
 #include "RawConnection.h"
-#include "ScratchDirectory.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ protected:
 
     [[nodiscard]] std::string base() const { return "http://127.0.0.1:" + std::to_string(m_server->port()); }
 
-    ScratchDirectory m_scratch;
+    yb::test::TempDir m_scratch;
     ManualClock m_clock;
     std::unique_ptr<InProcessServer> m_server;
 };

@@ -2,7 +2,7 @@
 // for, and no way out of the directory by dots, escapes, links or odd names.
 #include "InProcessServer.h"
 #include "RawConnection.h"
-#include "ScratchDirectory.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +39,7 @@ protected:
         return m_server->running();
     }
 
-    ScratchDirectory m_scratch;
+    yb::test::TempDir m_scratch;
     ManualClock m_clock;
     std::unique_ptr<InProcessServer> m_server;
 };

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ChildProcess.h"
-#include "ScratchDirectory.h"
+#include "support/TempDir.h"
 
 #include <filesystem>
 #include <memory>
@@ -33,7 +33,7 @@ private:
     [[nodiscard]] std::string connectionString(const std::string& database) const;
     [[nodiscard]] bool waitUntilReady(std::string& problem);
 
-    ScratchDirectory m_root;
+    yb::test::TempDir m_root;
     int m_port = 0;
     std::unique_ptr<ChildProcess> m_server;
 };

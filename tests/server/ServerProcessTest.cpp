@@ -3,7 +3,7 @@
 #include "ServerProcess.h"
 #include "ProtocolSuite.h"
 #include "RankdClient.h"
-#include "ScratchDirectory.h"
+#include "support/TempDir.h"
 
 namespace rankd::test {
 namespace {
@@ -12,7 +12,7 @@ using ServerProcessTest = BackendTest;
 
 TEST_P(ServerProcessTest, StopsOnSigtermAndARestartLosesNothing)
 {
-    ScratchDirectory work;
+    yb::test::TempDir work;
     std::string session;
     std::string globalBefore;
     {

@@ -5,7 +5,7 @@
 #include "LoginForm.h"
 #include "RankService.h"
 #include "RankdClient.h"
-#include "ScratchDirectory.h"
+#include "support/TempDir.h"
 #include "SelfSignedCertificate.h"
 #include "ServerOptions.h"
 #include "ServerProcess.h"
@@ -184,7 +184,7 @@ TEST(ServerOptionsTest, ReadsTheCommandLine)
 
 TEST(ServerOptionsTest, AllowListTakesOneIdALine)
 {
-    ScratchDirectory scratch;
+    yb::test::TempDir scratch;
     const std::filesystem::path list = scratch.path() / "allowed.txt";
     std::ofstream(list) << "# players of the office\nann\n\nbob  \r\n";
     ServerOptions options = ServerOptions::parse({ "--allow-list", list.string() });
@@ -199,7 +199,7 @@ TEST(ServerOptionsTest, AllowListTakesOneIdALine)
 
 TEST(ServerProgramTest, ServesHttpsWithASecureCookie)
 {
-    ScratchDirectory work;
+    yb::test::TempDir work;
     const std::filesystem::path certificate = work.path() / "cert.pem";
     const std::filesystem::path key = work.path() / "key.pem";
     ASSERT_TRUE(writeSelfSignedCertificate(certificate, key));
@@ -223,7 +223,7 @@ TEST(ServerProgramTest, ServesHttpsWithASecureCookie)
 
 TEST(ServerProgramTest, AStoreThatCannotOpenStopsTheStart)
 {
-    ScratchDirectory work;
+    yb::test::TempDir work;
     ServerProcess server(work.path(), (work.path() / "no" / "such" / "dir" / "rankd.sqlite").string());
     EXPECT_FALSE(server.running());
     EXPECT_EQ(server.stop(), 1);

@@ -3,7 +3,7 @@
 // the ranks agree with a count by hand, and the day's snapshot is taken once.
 #include "RankStore.h"
 #include "RankdClient.h"
-#include "ScratchDirectory.h"
+#include "support/TempDir.h"
 #include "ServerProcess.h"
 #include "TestBackend.h"
 
@@ -31,10 +31,10 @@ TEST(SharedDatabaseTest, ThreeServersReportingAtOnceAgreeWithACountByHand)
     TestBackend& backend = postgresBackend();
     const std::optional<std::string> database = backend.freshDatabase();
     ASSERT_TRUE(database) << backend.problem();
-    std::vector<std::unique_ptr<ScratchDirectory>> directories;
+    std::vector<std::unique_ptr<yb::test::TempDir>> directories;
     std::vector<std::unique_ptr<ServerProcess>> servers;
     for (int i = 0; i < 3; ++i) {
-        directories.push_back(std::make_unique<ScratchDirectory>());
+        directories.push_back(std::make_unique<yb::test::TempDir>());
         servers.push_back(std::make_unique<ServerProcess>(
             directories.back()->path(), *database, std::vector<std::string> { "--list-size", "100" }));
         ASSERT_TRUE(servers.back()->running()) << servers.back()->log();

@@ -1,4 +1,4 @@
-#include "ScratchDirectory.h"
+#include "support/TempDir.h"
 #include "TestBackend.h"
 
 namespace rankd::test {
@@ -17,7 +17,7 @@ public:
     [[nodiscard]] const std::string& problem() const override { return m_problem; }
 
 private:
-    ScratchDirectory m_root;
+    yb::test::TempDir m_root;
     std::string m_problem = "cannot make a scratch directory";
     int m_made = 0;
 };

@@ -4,7 +4,7 @@
 // login within the time-out while the workers go on serving.
 #include "InProcessServer.h"
 #include "RankdClient.h"
-#include "ScratchDirectory.h"
+#include "support/TempDir.h"
 #include "SelfSignedCertificate.h"
 #include "TokenVerifier.h"
 
@@ -93,7 +93,7 @@ protected:
         return client.post("/vantu/Zephrix?ch=facebook", "token=" + token + "&id=" + id + "&name=N&picture=");
     }
 
-    ScratchDirectory m_scratch;
+    yb::test::TempDir m_scratch;
     ManualClock m_clock;
     std::unique_ptr<InProcessServer> m_server;
 };

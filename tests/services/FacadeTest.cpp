@@ -91,7 +91,7 @@ TEST_P(PromotionIconAddressTest, IsTheIconOnTheContentServerWhenTheHostHasAPromo
 {
     RuntimeConfig config = RuntimeConfig::current();
     config.contentServer = GetParam().contentServer;
-    RuntimeConfig::set(std::move(config));
+    engine().replaceRuntimeConfig(std::move(config));
     std::vector<std::string> got;
     SDKManager::preloadMiniGame([&got](const std::string& text) { got.push_back(text); });
     JavaBridge::getInstance().SDKCallBack("showMiniIconCallback", GetParam().answer);

@@ -1,9 +1,10 @@
 #include "JavaBridge.h"
-#include "RankingServer.h"
 #include "ServicesTest.h"
 #include "http/HttpClient.h"
 #include "render/Sprite.h"
 #include "settings/SettingsStore.h"
+#include "support/RankingServer.h"
+#include "support/TempDir.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -31,14 +32,13 @@ const char* const profileJson = R"({"id":"1001","name":"Ann","picture":{"data":{
 std::string pngBytes(int width, int height)
 {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    const std::filesystem::path file = std::filesystem::temp_directory_path()
-        / ("yb-services-" + std::to_string(::getpid()) + "-" + std::to_string(width) + ".png");
+    const TempDir dir;
+    const std::filesystem::path file = dir.path() / "picture.png";
     const int saved = IMG_SavePNG(surface, file.c_str());
     SDL_FreeSurface(surface);
     EXPECT_EQ(saved, 0) << IMG_GetError();
     std::ifstream in(file, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::filesystem::remove(file);
     return bytes;
 }
 
@@ -564,7 +564,7 @@ TEST_F(RankingClientTest, WithoutARankingServerNothingIsSentAndEveryCallbackFail
 
 TEST_F(RankingClientTest, WithoutAnHttpClientEveryCallbackStillRunsOnce)
 {
-    HttpClient::setInstance(nullptr);
+    engine().replaceHttp(nullptr);
     Result<bool> report;
     SDKManager::FBReportScore(9, report.callback());
     EXPECT_EQ(report.calls, 0) << "called inside the request";

@@ -1,53 +1,16 @@
 #include "ServicesTest.h"
 
-#include "base/Log.h"
 #include "http/HttpClient.h"
 #include "scene/Director.h"
-#include "scheduler/Scheduler.h"
-#include "settings/SettingsStore.h"
 
 #include <algorithm>
 #include <thread>
 
 namespace yb::test {
 
-LogCapture::LogCapture()
-{
-    setLogSink([this](std::string_view tag, std::string_view line) {
-        std::lock_guard lock(m_mutex);
-        m_lines.push_back(std::string(tag) + ": " + std::string(line));
-    });
-}
-
-LogCapture::~LogCapture()
-{
-    setLogSink({});
-}
-
-std::vector<std::string> LogCapture::lines() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_lines;
-}
-
-int LogCapture::count(std::string_view text) const
-{
-    const std::vector<std::string> all = lines();
-    return static_cast<int>(std::count_if(
-        all.begin(), all.end(), [text](const std::string& line) { return line.find(text) != line.npos; }));
-}
-
-int LogCapture::countLine(std::string_view line) const
-{
-    const std::vector<std::string> all = lines();
-    return static_cast<int>(std::count(all.begin(), all.end(), line));
-}
-
 void ServicesTest::SetUp()
 {
-    Director::instance().reset();
-    SettingsStore::setCurrent(SettingsStore::openInMemory());
-    useServers({});
+    EngineFixture::SetUp();
     useHost(RuntimeConfig::HostMode::Scripted);
     SDKManager::isHaveVideo = false;
     SDKManager::isFBLogin = false;
@@ -57,13 +20,8 @@ void ServicesTest::SetUp()
 
 void ServicesTest::TearDown()
 {
-    // Nothing the HTTP worker posts may outlive the queue it posts to.
-    HttpClient::setInstance(nullptr);
     m_host.reset();
-    Director::instance().getScheduler().discardPendingTasks();
-    Director::instance().reset();
-    SettingsStore::setCurrent(nullptr);
-    RuntimeConfig::set({});
+    EngineFixture::TearDown();
 }
 
 bool ServicesTest::pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit)
@@ -91,7 +49,7 @@ void ServicesTest::useServers(const std::string& ranking, const std::string& att
     RuntimeConfig config = RuntimeConfig::current();
     config.rankingServer = ranking;
     config.attributionServer = attribution;
-    RuntimeConfig::set(std::move(config));
+    engine().replaceRuntimeConfig(std::move(config));
 }
 
 void ServicesTest::startHttp(std::chrono::milliseconds totalTimeout)
@@ -99,9 +57,7 @@ void ServicesTest::startHttp(std::chrono::milliseconds totalTimeout)
     HttpClientSettings settings;
     settings.connectTimeout = std::min(settings.connectTimeout, totalTimeout);
     settings.totalTimeout = totalTimeout;
-    HttpClient::setInstance(std::make_unique<HttpClient>(
-        [](std::function<void()> task) { Director::instance().getScheduler().performInMainThread(std::move(task)); },
-        settings));
+    engine().replaceHttp(std::make_unique<HttpClient>(engine().mainThreadPoster(), settings));
 }
 
 void ServicesTest::useHost(RuntimeConfig::HostMode mode, DesktopHostAnswers answers)

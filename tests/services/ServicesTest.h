@@ -3,49 +3,21 @@
 #include "DesktopHost.h"
 #include "SDKManager.h"
 #include "platform/RuntimeConfig.h"
-
-#include <gtest/gtest.h>
+#include "support/EngineFixture.h"
+#include "support/LogCapture.h"
 
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <string_view>
-#include <vector>
 
 namespace yb::test {
 
-/// Collects every log line (as "tag: text") while it lives; safe against
-/// lines logged from the HTTP worker.
-class LogCapture {
-public:
-    LogCapture();
-    ~LogCapture();
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    [[nodiscard]] std::vector<std::string> lines() const;
-    /// Lines that contain `text`.
-    [[nodiscard]] int count(std::string_view text) const;
-    /// Lines equal to `line` ("tag: text").
-    [[nodiscard]] int countLine(std::string_view line) const;
-    /// Lines equal to "yarrowbit: " + `line`: the game's own untagged log lines.
-    [[nodiscard]] int countGameLine(std::string_view line) const
-    {
-        return countLine("yarrowbit: " + std::string(line));
-    }
-
-private:
-    mutable std::mutex m_mutex;
-    std::vector<std::string> m_lines;
-};
-
-/// The services on real subsystems: a fresh scene driver, an in-memory
-/// settings store, a scripted host stand-in that records the commands (the
-/// test answers for it) and the log captured. The facade's process-wide
-/// flags and profile start empty.
-class ServicesTest : public ::testing::Test {
+/// The services on an engine of their own: an in-memory settings store, a
+/// scripted host stand-in that records the commands (the test answers for
+/// it) and the log captured. The facade's process-wide flags and profile
+/// start empty.
+class ServicesTest : public EngineFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -58,7 +30,7 @@ protected:
 
     /// Sets the runner's view of the servers; empty addresses mean none.
     static void useServers(const std::string& ranking, const std::string& attribution = {});
-    /// Installs the game's HTTP client, with a short total time-out.
+    /// Gives the engine an HTTP client, with a short total time-out.
     static void startHttp(std::chrono::milliseconds totalTimeout = std::chrono::seconds(5));
 
     /// Replaces the host stand-in with a fresh one in `mode`.

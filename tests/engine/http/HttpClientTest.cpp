@@ -1,7 +1,8 @@
 #include "http/HttpClient.h"
 
-#include "LoopbackServer.h"
+#include "support/LoopbackServer.h"
 #include "MainQueue.h"
+#include "platform/Engine.h"
 
 #include <gtest/gtest.h>
 
@@ -415,16 +416,24 @@ TEST_F(HttpClientTest, CallbackMaySendTheNextRequest)
     EXPECT_EQ(second.response.status, 404);
 }
 
-TEST(HttpInstanceTest, InstalledClientIsReachableUntilReplaced)
+TEST(HttpInstanceTest, TheRunningEnginesClientIsReachableUntilReplaced)
 {
-    MainQueue queue;
-    EXPECT_EQ(HttpClient::instance(), nullptr);
-    auto client = std::make_unique<HttpClient>(queue.poster());
-    HttpClient* const installed = client.get();
-    HttpClient::setInstance(std::move(client));
-    EXPECT_EQ(HttpClient::instance(), installed);
-    HttpClient::setInstance(nullptr);
-    EXPECT_EQ(HttpClient::instance(), nullptr);
+    EXPECT_EQ(HttpClient::instance(), nullptr) << "outside an engine";
+    {
+        EngineConfig config;
+        config.http = HttpClientSettings {};
+        Engine engine(std::move(config));
+        ASSERT_NE(HttpClient::instance(), nullptr);
+        EXPECT_EQ(HttpClient::instance(), engine.http());
+        MainQueue queue;
+        auto client = std::make_unique<HttpClient>(queue.poster());
+        HttpClient* const replacement = client.get();
+        engine.replaceHttp(std::move(client));
+        EXPECT_EQ(HttpClient::instance(), replacement);
+        engine.replaceHttp(nullptr);
+        EXPECT_EQ(HttpClient::instance(), nullptr);
+    }
+    EXPECT_EQ(HttpClient::instance(), nullptr) << "the engine's client goes with it";
 }
 
 } // namespace

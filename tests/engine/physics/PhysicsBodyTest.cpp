@@ -1,8 +1,9 @@
 // Bodies and nodes following each other, motion, membership, stepping and
 // bad input.
 
-#include "BallBoard.h"
 #include "PhysicsFixture.h"
+#include "support/BallBoard.h"
+#include "support/LogCapture.h"
 
 #include "actions/Actions.h"
 #include "base/Log.h"
@@ -16,7 +17,7 @@
 #include <ostream>
 #include <string>
 
-namespace yb::physicstest {
+namespace yb::test {
 namespace {
 
 using PhysicsBodyTest = PhysicsFixture;
@@ -266,19 +267,7 @@ INSTANTIATE_TEST_SUITE_P(Frames, PhysicsSteppingTest,
 
 class PhysicsBadInputTest : public PhysicsFixture {
 protected:
-    void SetUp() override
-    {
-        PhysicsFixture::SetUp();
-        setLogSink([this](std::string_view tag, std::string_view line) {
-            m_log += std::string(tag) + ": " + std::string(line) + "\n";
-        });
-    }
-    void TearDown() override
-    {
-        setLogSink({});
-        PhysicsFixture::TearDown();
-    }
-    std::string m_log;
+    LogCapture m_log;
 };
 
 TEST_F(PhysicsBadInputTest, ShapesWithoutSizeAreRefused)
@@ -291,7 +280,7 @@ TEST_F(PhysicsBadInputTest, ShapesWithoutSizeAreRefused)
     EXPECT_EQ(PhysicsBody::createBox({ 10, nan }), nullptr);
     EXPECT_EQ(PhysicsBody::createEdgeBox({ 10, 10 }, {}, 0), nullptr);
     EXPECT_EQ(PhysicsBody::createEdgeBox({ -10, 10 }), nullptr);
-    EXPECT_NE(m_log.find("physics: refusing a circle"), std::string::npos) << m_log;
+    EXPECT_GT(m_log.count("physics: refusing a circle"), 0) << ::testing::PrintToString(m_log.lines());
 }
 
 TEST_F(PhysicsBadInputTest, ABodyOfABadMaterialStillMoves)
@@ -314,8 +303,8 @@ TEST_F(PhysicsBadInputTest, ABodyOfABadMaterialStillMoves)
         EXPECT_TRUE(std::isfinite(node->getPositionX()));
         EXPECT_GT(node->getPositionX(), 50) << "the body moved on at its last good velocity";
     }
-    EXPECT_NE(m_log.find("physics: material"), std::string::npos) << m_log;
-    EXPECT_NE(m_log.find("physics: refusing a velocity"), std::string::npos) << m_log;
+    EXPECT_GT(m_log.count("physics: material"), 0) << ::testing::PrintToString(m_log.lines());
+    EXPECT_GT(m_log.count("physics: refusing a velocity"), 0) << ::testing::PrintToString(m_log.lines());
 }
 
 TEST_F(PhysicsBadInputTest, WorldSettingsOutOfRangeAreRefused)
@@ -341,8 +330,8 @@ TEST_F(PhysicsBadInputTest, ABodyGoesOnOneNodeOnly)
     second->setPhysicsBody(first->getPhysicsBody());
     EXPECT_EQ(second->getPhysicsBody(), nullptr);
     EXPECT_EQ(first->getPhysicsBody()->getNode(), first);
-    EXPECT_NE(m_log.find("physics:"), std::string::npos);
+    EXPECT_GT(m_log.count("physics:"), 0);
 }
 
 } // namespace
-} // namespace yb::physicstest
+} // namespace yb::test

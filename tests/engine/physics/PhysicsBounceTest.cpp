@@ -1,7 +1,7 @@
 // Long runs of the game's board: balls keep their speed and stay inside, and
 // a run repeats exactly.
 
-#include "BallBoard.h"
+#include "support/BallBoard.h"
 #include "PhysicsFixture.h"
 
 #include "physics/PhysicsBody.h"
@@ -11,7 +11,7 @@
 #include <cmath>
 #include <vector>
 
-namespace yb::physicstest {
+namespace yb::test {
 namespace {
 
 using PhysicsBounceTest = PhysicsFixture;
@@ -105,4 +105,4 @@ TEST_F(PhysicsDeterminismTest, FrameLengthDoesNotChangeTheRun)
 }
 
 } // namespace
-} // namespace yb::physicstest
+} // namespace yb::test

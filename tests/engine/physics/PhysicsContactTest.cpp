@@ -1,7 +1,7 @@
 // Contacts: the mask rule, refusing a contact, and changing the world from
 // inside the contact callback.
 
-#include "BallBoard.h"
+#include "support/BallBoard.h"
 #include "PhysicsFixture.h"
 
 #include "physics/PhysicsBody.h"
@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-namespace yb::physicstest {
+namespace yb::test {
 namespace {
 
 constexpr int ballTag = 1;
@@ -239,4 +239,4 @@ TEST_F(PhysicsRemovalTest, ABallMadeStaticInTheCallbackStopsAndKeepsItsVelocity)
 }
 
 } // namespace
-} // namespace yb::physicstest
+} // namespace yb::test

@@ -1,21 +1,17 @@
 #include "PhysicsFixture.h"
 
-#include "BallBoard.h"
+#include "support/BallBoard.h"
 #include "events/EventDispatcher.h"
 #include "scene/Director.h"
 
 #include <algorithm>
 
-namespace yb::physicstest {
+namespace yb::test {
 
 void PhysicsFixture::SetUp()
 {
+    EngineFixture::SetUp();
     startScene();
-}
-
-void PhysicsFixture::TearDown()
-{
-    Director::instance().reset();
 }
 
 void PhysicsFixture::startScene()
@@ -59,4 +55,4 @@ int PhysicsFixture::contactsOf(int tag) const
         [tag](const auto& pair) { return pair.first == tag || pair.second == tag; }));
 }
 
-} // namespace yb::physicstest
+} // namespace yb::test

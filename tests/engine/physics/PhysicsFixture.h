@@ -4,20 +4,20 @@
 #include "physics/PhysicsWorld.h"
 #include "scene/Scene.h"
 
-#include <gtest/gtest.h>
+#include "support/EngineFixture.h"
 
 #include <functional>
 #include <utility>
 #include <vector>
 
-namespace yb::physicstest {
+namespace yb::test {
 
 /// A running scene with a physics world as the game sets it up (speed 2,
-/// gravity (0, -98)), driven frame by frame through the scene driver.
-class PhysicsFixture : public ::testing::Test {
+/// gravity (0, -98)) on an engine of the test's own, driven frame by frame
+/// through the scene driver.
+class PhysicsFixture : public EngineFixture {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     /// Makes a new running scene with a world; the old one is retired.
     void startScene();
@@ -35,4 +35,4 @@ protected:
     std::vector<std::pair<int, int>> m_contacts;
 };
 
-} // namespace yb::physicstest
+} // namespace yb::test

@@ -1,8 +1,7 @@
 #include "DemoScene.h"
 #include "ViewTestSupport.h"
-#include "files/FileLookup.h"
+#include "platform/Engine.h"
 #include "platform/HeadlessView.h"
-#include "platform/RuntimeConfig.h"
 #include "scene/Director.h"
 
 #include <gtest/gtest.h>
@@ -14,12 +13,15 @@
 namespace yb {
 namespace {
 
-/// Runs the demo for two seconds with `seed` and returns its last frame as PNG bytes.
+/// Runs the demo on an engine of its own for two seconds with `seed` and
+/// returns its last frame as PNG bytes.
 std::string demoFrame(std::uint32_t seed, const std::filesystem::path& file)
 {
-    RuntimeConfig config;
-    config.seed = seed;
-    RuntimeConfig::set(config);
+    const char* res = std::getenv("YB_RES_DIR");
+    EngineConfig config;
+    config.runtime.seed = seed;
+    config.searchPaths.emplace_back(res != nullptr ? res : YB_TEST_RES_DIR);
+    Engine engine(std::move(config));
     auto view = HeadlessView::create(540, 960);
     HeadlessView* headless = view.get();
     Director& director = Director::instance();
@@ -30,26 +32,15 @@ std::string demoFrame(std::uint32_t seed, const std::filesystem::path& file)
         director.mainLoop(1.0f / 60);
     }
     EXPECT_TRUE(headless->saveScreenshot(file.string()));
-    director.reset();
     std::ifstream png(file, std::ios::binary);
     return { std::istreambuf_iterator<char>(png), std::istreambuf_iterator<char>() };
 }
 
 class DemoSceneTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        const char* res = std::getenv("YB_RES_DIR");
-        FileLookup::instance().prependSearchPath(res != nullptr ? res : YB_TEST_RES_DIR);
-        ASSERT_FALSE(m_dir.path().empty());
-    }
-    void TearDown() override
-    {
-        Director::instance().reset();
-        RuntimeConfig::set({});
-    }
+    void SetUp() override { ASSERT_FALSE(m_dir.path().empty()); }
 
-    yb::testing::TempDir m_dir;
+    yb::test::TempDir m_dir;
 };
 
 // Balls, particles and all: a seed gives one run, frame for frame.

@@ -9,6 +9,7 @@
 #include "platform/VirtualFrameClock.h"
 #include "scene/Application.h"
 #include "scene/Director.h"
+#include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -32,10 +33,11 @@ public:
     void willEnterForeground() override { Director::instance().startAnimation(); }
 };
 
-class FrameLoopTest : public ::testing::Test {
+class FrameLoopTest : public test::EngineFixture {
 protected:
     void SetUp() override
     {
+        EngineFixture::SetUp();
         auto view = HeadlessView::create(108, 192);
         ASSERT_NE(view, nullptr);
         m_view = view.get();
@@ -48,7 +50,6 @@ protected:
         scene->addChild(m_counter);
         director.runWithScene(scene);
     }
-    void TearDown() override { Director::instance().reset(); }
 
     std::uint64_t run(const char* script, std::optional<std::uint64_t> limit)
     {
@@ -97,7 +98,7 @@ TEST_F(FrameLoopTest, FramesCountOnInTheBackgroundSoTheScriptCanComeBack)
 
 TEST_F(FrameLoopTest, AScriptedShotIsWrittenFromItsFrame)
 {
-    yb::testing::TempDir dir;
+    yb::test::TempDir dir;
     ASSERT_FALSE(dir.path().empty());
     const std::string shot = (dir.path() / "frame2.png").string();
     const std::string script = "at 2 shot \"" + shot + "\"\n";

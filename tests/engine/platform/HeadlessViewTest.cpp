@@ -2,20 +2,22 @@
 #include "ViewTestSupport.h"
 #include "platform/ScreenMapping.h"
 #include "scene/Director.h"
+#include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace yb {
 namespace {
 
-using namespace yb::testing;
+using namespace yb::test;
 
 constexpr Size design { 1242, 2208 };
 
-class HeadlessViewTest : public ::testing::TestWithParam<Size> {
+class HeadlessViewTest : public test::EngineFixture, public ::testing::WithParamInterface<Size> {
 protected:
     void SetUp() override
     {
+        EngineFixture::SetUp();
         const Size frame = GetParam();
         auto view = HeadlessView::create(static_cast<int>(frame.width), static_cast<int>(frame.height));
         ASSERT_NE(view, nullptr);
@@ -27,7 +29,6 @@ protected:
         director.mainLoop(1.0f / 60);
         ASSERT_FALSE(m_dir.path().empty());
     }
-    void TearDown() override { Director::instance().reset(); }
 
     /// The pixel that shows design point `point`.
     [[nodiscard]] std::pair<int, int> pixelOf(Vec2 point) const

@@ -3,7 +3,6 @@
 #include "base/Log.h"
 #include "events/EventDispatcher.h"
 #include "events/EventListener.h"
-#include "files/FileLookup.h"
 #include "platform/HeadlessView.h"
 #include "platform/HostFrameBuffer.h"
 #include "scene/Application.h"
@@ -11,6 +10,7 @@
 #include "settings/SettingsStore.h"
 #include "sound/RecordingSoundBackend.h"
 #include "sound/SoundEngine.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@
 namespace yb {
 namespace {
 
-using namespace yb::testing;
+using namespace yb::test;
 
 constexpr int width = 108;
 constexpr int height = 192;
@@ -93,25 +93,8 @@ enum class Stage { Idle, Started, Configured, Running, ShutDown };
 
 class HostSessionTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_FALSE(m_dir.path().empty());
-        m_searchPaths = FileLookup::instance().searchPaths();
-        setLogSink([this](std::string_view tag, std::string_view line) {
-            std::lock_guard lock(m_logMutex);
-            m_log.push_back(std::string(tag) + ": " + std::string(line));
-        });
-    }
-    void TearDown() override
-    {
-        static_cast<void>(m_session.shutDown());
-        setLogSink({});
-        FileLookup& files = FileLookup::instance();
-        files.clearSearchPaths();
-        for (const std::string& path : m_searchPaths) {
-            files.addSearchPath(path);
-        }
-    }
+    void SetUp() override { ASSERT_FALSE(m_dir.path().empty()); }
+    void TearDown() override { static_cast<void>(m_session.shutDown()); }
 
     [[nodiscard]] HostSession::Setup setup() const
     {
@@ -150,8 +133,7 @@ protected:
     HostSession::FrameResult frameAt(std::int64_t nanos) { return m_session.frame(nanos, m_buffer); }
     [[nodiscard]] bool logged(const std::string& line)
     {
-        std::lock_guard lock(m_logMutex);
-        return std::find(m_log.begin(), m_log.end(), line) != m_log.end();
+        return m_log.countLine(line) > 0;
     }
 
     TempDir m_dir;
@@ -160,9 +142,7 @@ protected:
     VectorBuffer m_buffer;
     RecordingSoundBackend* m_sound = nullptr;
     std::vector<bool> m_screenKeptOn;
-    std::vector<std::string> m_searchPaths;
-    std::mutex m_logMutex;
-    std::vector<std::string> m_log;
+    LogCapture m_log;
 };
 
 struct WrongCall {

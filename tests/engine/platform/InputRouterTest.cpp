@@ -3,6 +3,7 @@
 #include "events/EventListener.h"
 #include "scene/Application.h"
 #include "scene/Director.h"
+#include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -21,9 +22,8 @@ public:
     int foregrounds = 0;
 };
 
-class InputRouterTest : public ::testing::Test {
+class InputRouterTest : public test::EngineFixture {
 protected:
-    void TearDown() override { Director::instance().reset(); }
 
     CountingApp m_app;
     InputRouter m_router;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace yb::testing {
+namespace yb::test {
 
 /// Writes down each action as a short line, for comparing with what a script says.
 class RecordingScriptActions final : public ScriptActions {
@@ -51,4 +51,4 @@ private:
     std::uint64_t m_frame = 0;
 };
 
-} // namespace yb::testing
+} // namespace yb::test

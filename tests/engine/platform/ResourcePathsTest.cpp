@@ -1,4 +1,5 @@
 #include "ResourcePaths.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
 
 namespace yb {
 namespace {
@@ -17,26 +17,21 @@ namespace fs = std::filesystem;
 /// the program; each case makes the directories it names.
 class ResourcePathsTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_root = fs::temp_directory_path() / ("yb-resource-paths-" + std::to_string(::getpid()));
-        fs::remove_all(m_root);
-        fs::create_directories(m_root / "prefix/bin");
-    }
-    void TearDown() override { fs::remove_all(m_root); }
+    void SetUp() override { fs::create_directories(root() / "prefix/bin"); }
+    [[nodiscard]] const fs::path& root() const { return m_root.path(); }
 
     fs::path make(const std::string& relative)
     {
-        fs::create_directories(m_root / relative);
-        return fs::canonical(m_root / relative);
+        fs::create_directories(root() / relative);
+        return fs::canonical(root() / relative);
     }
     std::vector<fs::path> candidates(const std::string& environment) const
     {
-        return ResourcePaths::candidates(environment.empty() ? nullptr : (m_root / environment).c_str(),
-            m_root / "prefix/bin", "../share/yarrowbit", m_root / "build/res");
+        return ResourcePaths::candidates(environment.empty() ? nullptr : (root() / environment).c_str(),
+            root() / "prefix/bin", "../share/yarrowbit", root() / "build/res");
     }
 
-    fs::path m_root;
+    test::TempDir m_root;
 };
 
 TEST_F(ResourcePathsTest, AnInstalledGameReadsItsShareDirectoryAndNeverTheBuildTree)

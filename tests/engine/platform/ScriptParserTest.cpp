@@ -128,7 +128,7 @@ TEST(ScriptParser, CommentsAndBlankLinesAreSkippedAndLinesNumbered)
 
 TEST(ScriptParser, FilesThatCannotBeReadAreRefused)
 {
-    yb::testing::TempDir dir;
+    yb::test::TempDir dir;
     ASSERT_FALSE(dir.path().empty());
     const ScriptParser::Result missing = ScriptParser::parseFile(dir.path() / "missing.script");
     ASSERT_TRUE(missing.error);

@@ -15,7 +15,7 @@ ScriptPlayer playerFor(const char* script)
 }
 
 /// Plays frames 0..lastFrame; returns the frame a quit stopped at, or -1.
-int playUpTo(ScriptPlayer& player, testing::RecordingScriptActions& actions, std::uint64_t lastFrame)
+int playUpTo(ScriptPlayer& player, test::RecordingScriptActions& actions, std::uint64_t lastFrame)
 {
     for (std::uint64_t frame = 0; frame <= lastFrame; ++frame) {
         actions.atFrame(frame);
@@ -37,7 +37,7 @@ TEST(ScriptPlayer, CarriesOutEachCommandAtItsFrameInScriptOrder)
                                     "at 8 foreground\n"
                                     "at 9 answer vidRequestcb 1\n"
                                     "at 9 shot a.png\n");
-    testing::RecordingScriptActions actions;
+    test::RecordingScriptActions actions;
     EXPECT_EQ(playUpTo(player, actions, 20), -1);
     EXPECT_EQ(actions.lines(),
         (std::vector<std::string> { "2: began 10 20", "2: moved 30 40", "3: ended 30 40", "5: began 1 2",
@@ -52,7 +52,7 @@ TEST(ScriptPlayer, QuitStopsAtItsFrameAndSkipsWhatFollows)
 {
     ScriptPlayer player = playerFor("at 4 shot before.png\nat 4 quit\nat 4 shot after.png\nat 9 tap 1 1\n");
     EXPECT_TRUE(player.hasQuit());
-    testing::RecordingScriptActions actions;
+    test::RecordingScriptActions actions;
     EXPECT_EQ(playUpTo(player, actions, 20), 4);
     EXPECT_EQ(actions.lines(), std::vector<std::string> { "4: shot before.png" });
     EXPECT_TRUE(player.isFinished());
@@ -61,7 +61,7 @@ TEST(ScriptPlayer, QuitStopsAtItsFrameAndSkipsWhatFollows)
 TEST(ScriptPlayer, AFrameSkippedByTheCallerStillGetsItsCommands)
 {
     ScriptPlayer player = playerFor("at 3 tap 1 1\n");
-    testing::RecordingScriptActions actions;
+    test::RecordingScriptActions actions;
     actions.atFrame(10);
     EXPECT_FALSE(player.playFrame(10, actions));
     EXPECT_EQ(actions.lines().size(), 2u);

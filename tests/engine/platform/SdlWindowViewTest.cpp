@@ -6,6 +6,7 @@
 #include "platform/ScreenMapping.h"
 #include "scene/Application.h"
 #include "scene/Director.h"
+#include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,14 +16,15 @@
 namespace yb {
 namespace {
 
-using namespace yb::testing;
+using namespace yb::test;
 
 // SDL's dummy video driver gives a real window object with a software
 // framebuffer and no display, so the window view runs anywhere.
-class SdlWindowViewTest : public ::testing::Test {
+class SdlWindowViewTest : public test::EngineFixture {
 protected:
     void SetUp() override
     {
+        EngineFixture::SetUp();
         ::setenv("SDL_VIDEODRIVER", "dummy", 1);
         SdlWindowView::Options options;
         options.width = 270;
@@ -37,7 +39,6 @@ protected:
         director.mainLoop(1.0f / 60);
         ASSERT_FALSE(m_dir.path().empty());
     }
-    void TearDown() override { Director::instance().reset(); }
 
     void pushMouse(Uint32 type, int x, int y)
     {

@@ -6,6 +6,7 @@
 #include "render/Sprite.h"
 #include "render/Texture.h"
 #include "scene/Scene.h"
+#include "support/TempDir.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -15,7 +16,7 @@
 #include <optional>
 #include <string>
 
-namespace yb::testing {
+namespace yb::test {
 
 /// The colours of the test scene, and where they are in design units.
 inline constexpr Color4B backdrop { 10, 20, 30, 255 };
@@ -84,28 +85,4 @@ inline std::optional<Color4B> pngPixel(
     return color;
 }
 
-/// A fresh empty directory under the system's temporary directory, removed
-/// by the destructor; empty path when none could be made.
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "yb-platform-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) {
-            m_path = pattern;
-        }
-    }
-    ~TempDir()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    [[nodiscard]] const std::filesystem::path& path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
-
-} // namespace yb::testing
+} // namespace yb::test

@@ -1,4 +1,6 @@
 #include "platform/WindowPlacement.h"
+#include "support/TempDir.h"
+
 #include "SdlWindowView.h"
 
 #include <gtest/gtest.h>
@@ -23,8 +25,8 @@ TEST(WindowPlacement, ATextRoundTripsAndDamagedTextsAreRefused)
 
 TEST(WindowPlacement, TheFileIsReplacedWholeAndAMissingOneIsNoPlacement)
 {
-    const std::filesystem::path file
-        = std::filesystem::temp_directory_path() / ("yb-window-" + std::to_string(::getpid()) + ".txt");
+    const test::TempDir dir;
+    const std::filesystem::path file = dir.path() / "window.txt";
     EXPECT_FALSE(WindowPlacement::read(file));
     const WindowPlacement placement { 10, 20, 300, 500, false, 0 };
     ASSERT_TRUE(placement.write(file));

@@ -1,6 +1,5 @@
-#include "RenderTestSupport.h"
+#include "support/RenderTestSupport.h"
 
-#include "files/FileLookup.h"
 #include "render/Sprite.h"
 #include "render/SpriteFrameCache.h"
 
@@ -41,35 +40,27 @@ Color4B pagePixel(int x, int y)
 
 class AtlasTest : public RenderFixture {
 protected:
-    AtlasTest() : m_savedPaths(FileLookup::instance().searchPaths())
+    AtlasTest() { writePicture("ui/rank.png", 64, 32, pagePixel); }
+    [[nodiscard]] EngineConfig engineConfig() const override
     {
-        FileLookup::instance().prependSearchPath(folder().string());
-        writePicture("ui/rank.png", 64, 32, pagePixel);
-    }
-    ~AtlasTest() override
-    {
-        FileLookup::instance().clearSearchPaths();
-        for (const std::string& path : m_savedPaths) {
-            FileLookup::instance().addSearchPath(path);
-        }
+        EngineConfig config;
+        config.searchPaths.push_back(folder().string());
+        return config;
     }
 
-    SpriteFrameCache& cache = SpriteFrameCache::instance();
-
-private:
-    std::vector<std::string> m_savedPaths;
+    [[nodiscard]] static SpriteFrameCache& cache() { return SpriteFrameCache::instance(); }
 };
 
 TEST_F(AtlasTest, LoadsFramesNamedInThePlistFromThePageBesideIt)
 {
     writeText("ui/rank.plist", plist(frame("red.png", "{{0,0},{32,32}}") + frame("blue.png", "{{32,16},{32,16}}"),
                                      pageMetadata));
-    ASSERT_TRUE(cache.addSpriteFramesWithFile("ui/rank.plist"));
-    SpriteFrame* redFrame = cache.getSpriteFrameByName("red.png");
+    ASSERT_TRUE(cache().addSpriteFramesWithFile("ui/rank.plist"));
+    SpriteFrame* redFrame = cache().getSpriteFrameByName("red.png");
     ASSERT_NE(redFrame, nullptr);
     EXPECT_EQ(redFrame->getRect(), Rect(0, 0, 32, 32));
     EXPECT_EQ(redFrame->getOriginalSize(), Size(32, 32));
-    SpriteFrame* blueFrame = cache.getSpriteFrameByName("blue.png");
+    SpriteFrame* blueFrame = cache().getSpriteFrameByName("blue.png");
     ASSERT_NE(blueFrame, nullptr);
     EXPECT_EQ(blueFrame->getTexture(), redFrame->getTexture());
 
@@ -85,7 +76,7 @@ TEST_F(AtlasTest, LoadsFramesNamedInThePlistFromThePageBesideIt)
 TEST_F(AtlasTest, RotatedFramesDrawUpright)
 {
     writeText("ui/rank.plist", plist(frame("turned.png", "{{32,0},{16,32}}", true), pageMetadata));
-    ASSERT_TRUE(cache.addSpriteFramesWithFile("ui/rank.plist"));
+    ASSERT_TRUE(cache().addSpriteFramesWithFile("ui/rank.plist"));
     Sprite* sprite = Sprite::createWithSpriteFrameName("turned.png");
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->getContentSize(), Size(16, 32));
@@ -100,7 +91,7 @@ TEST_F(AtlasTest, RotatedFramesDrawUpright)
 TEST_F(AtlasTest, TrimmedFramesKeepTheirPlaceInTheOriginalBox)
 {
     writeText("ui/rank.plist", plist(frame("trim.png", "{{0,0},{8,8}}", false, "{2,-2}", "{16,16}"), pageMetadata));
-    ASSERT_TRUE(cache.addSpriteFramesWithFile("ui/rank.plist"));
+    ASSERT_TRUE(cache().addSpriteFramesWithFile("ui/rank.plist"));
     Sprite* sprite = Sprite::createWithSpriteFrameName("trim.png");
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->getContentSize(), Size(16, 16));
@@ -119,13 +110,13 @@ TEST_F(AtlasTest, AFrameOutsideItsPageIsRefusedAndTheRestLoad)
               plist(frame("inside.png", "{{0,0},{32,32}}") + frame("wide.png", "{{48,0},{32,32}}") +
                         frame("turnedOut.png", "{{0,0},{40,8}}", true) + frame("turnedIn.png", "{{48,0},{32,16}}", true) + frame("noRect.png", "{{1,2}}"),
                     pageMetadata));
-    LogRecorder log;
-    ASSERT_TRUE(cache.addSpriteFramesWithFile("ui/rank.plist"));
-    EXPECT_TRUE(cache.hasSpriteFrame("inside.png"));
-    EXPECT_FALSE(cache.hasSpriteFrame("wide.png"));
-    EXPECT_FALSE(cache.hasSpriteFrame("turnedOut.png"));
-    EXPECT_TRUE(cache.hasSpriteFrame("turnedIn.png"));
-    EXPECT_FALSE(cache.hasSpriteFrame("noRect.png"));
+    LogCapture log;
+    ASSERT_TRUE(cache().addSpriteFramesWithFile("ui/rank.plist"));
+    EXPECT_TRUE(cache().hasSpriteFrame("inside.png"));
+    EXPECT_FALSE(cache().hasSpriteFrame("wide.png"));
+    EXPECT_FALSE(cache().hasSpriteFrame("turnedOut.png"));
+    EXPECT_TRUE(cache().hasSpriteFrame("turnedIn.png"));
+    EXPECT_FALSE(cache().hasSpriteFrame("noRect.png"));
     EXPECT_EQ(log.lines().size(), 3u);
     EXPECT_EQ(log.count("wide.png"), 1);
     EXPECT_EQ(log.count("turnedOut.png"), 1);
@@ -141,8 +132,8 @@ TEST_F(AtlasTest, ReadsTheNewerKeyNames)
         <key>textureRotated</key><true/></dict>)",
                                          "<key>format</key><integer>3</integer><key>textureFileName</key>"
                                          "<string>rank.png</string>"));
-    ASSERT_TRUE(cache.addSpriteFramesWithFile("ui/coinshop.plist"));
-    SpriteFrame* coins = cache.getSpriteFrameByName("10coins.png");
+    ASSERT_TRUE(cache().addSpriteFramesWithFile("ui/coinshop.plist"));
+    SpriteFrame* coins = cache().getSpriteFrameByName("10coins.png");
     ASSERT_NE(coins, nullptr);
     EXPECT_TRUE(coins->isRotated());
     EXPECT_EQ(coins->getOriginalSize(), Size(16, 32));
@@ -158,9 +149,9 @@ class BrokenAtlasTest : public AtlasTest, public ::testing::WithParamInterface<B
 TEST_P(BrokenAtlasTest, LoadsNothingAndSaysWhy)
 {
     writeText("ui/broken.plist", GetParam().text);
-    LogRecorder log;
-    EXPECT_FALSE(cache.addSpriteFramesWithFile("ui/broken.plist"));
-    EXPECT_EQ(cache.size(), 0u);
+    LogCapture log;
+    EXPECT_FALSE(cache().addSpriteFramesWithFile("ui/broken.plist"));
+    EXPECT_EQ(cache().size(), 0u);
     EXPECT_GE(log.lines().size(), 1u);
 }
 
@@ -180,8 +171,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(AtlasTest, MissingAtlasAndMissingFrameNameAreLoggedOnce)
 {
-    LogRecorder log;
-    EXPECT_FALSE(cache.addSpriteFramesWithFile("ui/none.plist"));
+    LogCapture log;
+    EXPECT_FALSE(cache().addSpriteFramesWithFile("ui/none.plist"));
     EXPECT_EQ(Sprite::createWithSpriteFrameName("sistergame_22.png"), nullptr);
     EXPECT_EQ(log.lines().size(), 2u);
     EXPECT_EQ(log.count("none.plist"), 1);
@@ -191,11 +182,11 @@ TEST_F(AtlasTest, MissingAtlasAndMissingFrameNameAreLoggedOnce)
 TEST_F(AtlasTest, RemovingFramesLeavesSpritesShowingThem)
 {
     writeText("ui/rank.plist", plist(frame("red.png", "{{0,0},{32,32}}"), pageMetadata));
-    ASSERT_TRUE(cache.addSpriteFramesWithFile("ui/rank.plist"));
+    ASSERT_TRUE(cache().addSpriteFramesWithFile("ui/rank.plist"));
     Sprite* sprite = Sprite::createWithSpriteFrameName("red.png");
     ASSERT_NE(sprite, nullptr);
-    cache.removeAll();
-    EXPECT_FALSE(cache.hasSpriteFrame("red.png"));
+    cache().removeAll();
+    EXPECT_FALSE(cache().hasSpriteFrame("red.png"));
     sprite->setPosition(50, 50);
     OffscreenCanvas canvas(100, 100);
     canvas.drawFrame(*sprite);

@@ -1,4 +1,4 @@
-#include "RenderTestSupport.h"
+#include "support/RenderTestSupport.h"
 
 #include "base/RefPtr.h"
 #include "render/Image.h"
@@ -175,7 +175,7 @@ class BadImageTest : public ImageTest, public ::testing::WithParamInterface<BadP
 TEST_P(BadImageTest, GivesNothingAndOneLogLine)
 {
     const std::vector<std::uint8_t> bytes = GetParam().bytes(pictureBytes("good.png", 64, 64, noise()));
-    LogRecorder log;
+    LogCapture log;
     EXPECT_FALSE(Image::decode(bytes, "bad picture"));
     EXPECT_EQ(TextureCache::instance().addImageFromBytes("bad picture", bytes), nullptr);
     EXPECT_EQ(log.lines().size(), 2u);
@@ -227,7 +227,7 @@ TEST_F(ImageTest, CacheLoadsAFileOnceAndLogsAMissingOneByName)
     EXPECT_EQ(cache.addImage(file("ui/brick.png")), first);
     EXPECT_EQ(cache.find(file("ui/brick.png")), first);
 
-    LogRecorder log;
+    LogCapture log;
     EXPECT_EQ(cache.addImage(file("ui/nothing.png")), nullptr);
     EXPECT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.count("nothing.png"), 1);

@@ -1,4 +1,4 @@
-#include "RenderTestSupport.h"
+#include "support/RenderTestSupport.h"
 
 #include "render/PlistValue.h"
 
@@ -50,11 +50,11 @@ TEST(PlistValueTest, RefusesMalformedPlists)
                                     std::string("<dict><string>no key</string></dict>"),
                                     std::string("<integer>12abc</integer>"), std::string("<real>inf</real>"),
                                     std::string("<blob/>"), deep}) {
-        LogRecorder log;
+        LogCapture log;
         EXPECT_FALSE(parsed(body)) << body.substr(0, 40);
         EXPECT_EQ(log.count("plist: "), 1);
     }
-    LogRecorder log;
+    LogCapture log;
     EXPECT_FALSE(PlistValue::parse("<dict/>", "no plist root"));
     EXPECT_FALSE(PlistValue::parse("<plist><dict>", "unclosed"));
     EXPECT_EQ(log.lines().size(), 2u);

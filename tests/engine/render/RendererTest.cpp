@@ -1,4 +1,4 @@
-#include "RenderTestSupport.h"
+#include "support/RenderTestSupport.h"
 
 #include "base/AutoreleasePool.h"
 #include "base/RefPtr.h"

@@ -1,7 +1,7 @@
 // Drawing less: a frame skips what opaque drawing above it hides, and on a
 // target that keeps its frames only what changed is drawn again, with the
 // same pixels a whole redraw gives.
-#include "RenderTestSupport.h"
+#include "support/RenderTestSupport.h"
 
 #include "base/RefPtr.h"
 #include "render/Texture.h"

@@ -1,4 +1,4 @@
-#include "RenderTestSupport.h"
+#include "support/RenderTestSupport.h"
 
 #include "render/ColorLayer.h"
 #include "render/Sprite.h"
@@ -10,8 +10,15 @@ namespace {
 
 class SpriteTest : public RenderFixture {
 protected:
+    void SetUp() override
+    {
+        RenderFixture::SetUp();
+        root = Node::create();
+    }
+
     OffscreenCanvas canvas{100, 100};
-    RefPtr<Node> root{Node::create()};
+    /// Made on the test's engine, whose pool it starts in.
+    RefPtr<Node> root;
 
     Sprite* addSprite(int width, int height, const Painter& paint, Vec2 position)
     {
@@ -84,7 +91,7 @@ TEST_F(SpriteTest, FlippingMirrorsInsideTheSameBox)
 
 TEST_F(SpriteTest, MissingPictureGivesNullAndLogsItsName)
 {
-    LogRecorder log;
+    LogCapture log;
     EXPECT_EQ(Sprite::create(file("ui/gone.png")), nullptr);
     EXPECT_EQ(Sprite::createWithTexture(nullptr), nullptr);
     EXPECT_EQ(Sprite::createWithSpriteFrame(nullptr), nullptr);

@@ -1,4 +1,4 @@
-#include "RenderTestSupport.h"
+#include "support/RenderTestSupport.h"
 
 #include "base/RefPtr.h"
 #include "files/FileLookup.h"
@@ -38,7 +38,7 @@ protected:
 TEST_F(TextureTest, ADeferredPictureIsSizedByItsHeaderAndDecodedWhenFirstDrawn)
 {
     writeCutPicture("cut.png");
-    LogRecorder log;
+    LogCapture log;
     Texture* texture = cache.addImageDeferred(file("cut.png"));
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->pixelsWide(), 16);
@@ -56,7 +56,7 @@ TEST_F(TextureTest, APreloadedPictureIsDecodedOnceInTheBackground)
 {
     writePicture("good.png", 4, 4, solid(green));
     writeCutPicture("cut.png");
-    LogRecorder log;
+    LogCapture log;
     ASSERT_TRUE(cache.preload(file("good.png")));
     ASSERT_TRUE(cache.preload(file("cut.png")));
     EXPECT_FALSE(cache.preload(file("absent.png")));

@@ -1,4 +1,4 @@
-#include "TempDirectory.h"
+#include "support/TempDir.h"
 
 #include "settings/SettingsStore.h"
 #include "settings/cli/SettingsCommand.h"
@@ -57,7 +57,7 @@ protected:
         return out.str();
     }
 
-    test::TempDirectory m_temp;
+    test::TempDir m_temp;
     std::ostringstream m_out;
     std::ostringstream m_err;
 };

@@ -1,5 +1,5 @@
-#include "LogCapture.h"
-#include "TempDirectory.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 #include "settings/SettingsStore.h"
 
@@ -73,7 +73,7 @@ class SettingsDamageTest : public ::testing::TestWithParam<Damage> {
 protected:
     [[nodiscard]] fs::path dbFile() const { return m_temp.path() / "settings.db"; }
 
-    test::TempDirectory m_temp;
+    test::TempDir m_temp;
 };
 
 TEST_P(SettingsDamageTest, TheFileIsKeptAsideAndAFreshStoreStarts)
@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, SettingsDamageTest,
 
 TEST(SettingsDamageCompanionTest, TheWriteAheadLogMovesWithItsDamagedFile)
 {
-    test::TempDirectory temp;
+    test::TempDir temp;
     writeBytes(temp.path() / "settings.db", std::string(8192, 'g'));
     writeBytes(temp.path() / "settings.db-wal", "log of the garbage");
     auto store = SettingsStore::open(temp.path());

@@ -1,4 +1,4 @@
-#include "TempDirectory.h"
+#include "support/TempDir.h"
 
 #include "settings/SettingsStore.h"
 
@@ -78,7 +78,7 @@ int checkedGeneration(const SettingsStore& store)
 
 TEST(SettingsKillTest, AKilledWriterLeavesTheLastFlushedGroupOrALaterWholeOne)
 {
-    test::TempDirectory temp;
+    test::TempDir temp;
     std::mt19937 random(20240611);
     std::uniform_int_distribution<int> delayMicroseconds(0, 15000);
     int seen = 0;

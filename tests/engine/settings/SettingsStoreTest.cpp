@@ -1,6 +1,7 @@
-#include "LogCapture.h"
-#include "TempDirectory.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 
+#include "platform/Engine.h"
 #include "settings/DataDirectory.h"
 #include "settings/SettingsStore.h"
 
@@ -36,7 +37,7 @@ protected:
         sqlite3_close(db);
     }
 
-    test::TempDirectory m_temp;
+    test::TempDir m_temp;
 };
 
 void put(SettingsStore& store, const std::string& key, const SettingValue& value)
@@ -270,21 +271,25 @@ TEST_F(SettingsStoreTest, WithNoUsableDirectoryTheStoreLivesInMemory)
     EXPECT_EQ(log.count("in memory only"), 3);
 }
 
-TEST_F(SettingsStoreTest, TheProcessWideStoreWorksBeforeAndAfterSetUp)
+TEST_F(SettingsStoreTest, TheCurrentStoreWorksOutsideAnEngineAndIsTheEnginesInside)
 {
-    SettingsStore::setCurrent(nullptr);
+    SettingsStore::current().setInt("coins", 2);
     {
         test::LogCapture log("settings");
-        SettingsStore::current().setInt("coins", 2);
         EXPECT_EQ(SettingsStore::current().getInt("coins", 0), 2);
         EXPECT_FALSE(SettingsStore::current().isPersistent());
-        EXPECT_EQ(log.count("in memory only"), 1);
+        EXPECT_EQ(log.count("in memory only"), 0) << "logged when first made, not on every use";
     }
-    SettingsStore::setCurrent(openStore());
-    EXPECT_TRUE(SettingsStore::current().isPersistent());
-    SettingsStore::current().setInt("coins", 5);
-    SettingsStore::setCurrent(nullptr);
-    EXPECT_EQ(openStore()->getInt("coins", 0), 5) << "dropping the current store must flush it";
+    {
+        EngineConfig config;
+        config.runtime.dataDirectory = dataDir();
+        Engine engine(std::move(config));
+        EXPECT_EQ(&SettingsStore::current(), &engine.settings());
+        EXPECT_TRUE(SettingsStore::current().isPersistent());
+        SettingsStore::current().setInt("coins", 5);
+    }
+    EXPECT_EQ(openStore()->getInt("coins", 0), 5) << "ending the engine must flush its store";
+    EXPECT_EQ(SettingsStore::current().getInt("coins", 0), 2) << "the store outside the engine again";
 }
 
 struct DataHomeCase {

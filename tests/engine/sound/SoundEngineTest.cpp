@@ -37,7 +37,7 @@ TEST_F(SoundEngineTest, RecorderSeesEveryArgument)
     EXPECT_EQ(call.kind, Kind::Play);
     EXPECT_EQ(call.id, id);
     EXPECT_EQ(call.effect.name, "hit.wav");
-    EXPECT_EQ(call.effect.path, (m_dir / "hit.wav").string());
+    EXPECT_EQ(call.effect.path, (dir() / "hit.wav").string());
     EXPECT_TRUE(call.effect.loop);
     EXPECT_FLOAT_EQ(call.effect.pitch, 1.5f);
     EXPECT_FLOAT_EQ(call.effect.pan, -0.25f);
@@ -156,7 +156,7 @@ TEST_F(SoundEngineTest, EmptyNameGivesZero)
 TEST_F(SoundEngineTest, PreloadFindsTheFileOnce)
 {
     EXPECT_TRUE(m_engine.preloadEffect("hit.wav"));
-    std::filesystem::remove(m_dir / "hit.wav");
+    std::filesystem::remove(dir() / "hit.wav");
     // Loaded effects stay playable without their file.
     EXPECT_NE(m_engine.playEffect("hit.wav"), 0u);
 }

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "base/Log.h"
-#include "files/FileLookup.h"
-
-#include <gtest/gtest.h>
+#include "support/EngineFixture.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -13,37 +12,22 @@
 
 namespace yb::test {
 
-/// A temporary folder at the front of the file lookup, and the log lines
-/// written meanwhile.
-class SoundFixture : public ::testing::Test {
+/// An engine of the test's own whose file lookup searches a temporary
+/// folder, and the log lines written meanwhile.
+class SoundFixture : public EngineFixture {
 protected:
-    void SetUp() override
+    [[nodiscard]] EngineConfig engineConfig() const override
     {
-        m_dir = std::filesystem::temp_directory_path()
-            / ("yb-sound-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-"
-                + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(m_dir);
-        std::filesystem::create_directories(m_dir);
-        m_savedPaths = FileLookup::instance().searchPaths();
-        FileLookup::instance().prependSearchPath(m_dir.string());
-        setLogSink([this](std::string_view tag, std::string_view line) {
-            m_log.push_back(std::string(tag) + ": " + std::string(line));
-        });
+        EngineConfig config;
+        config.searchPaths.push_back(dir().string());
+        return config;
     }
 
-    void TearDown() override
-    {
-        setLogSink({});
-        FileLookup::instance().clearSearchPaths();
-        for (const std::string& path : m_savedPaths) {
-            FileLookup::instance().addSearchPath(path);
-        }
-        std::filesystem::remove_all(m_dir);
-    }
+    [[nodiscard]] const std::filesystem::path& dir() const { return m_dir.path(); }
 
     void writeFile(const std::string& name, const std::string& bytes) const
     {
-        std::ofstream(m_dir / name, std::ios::binary) << bytes;
+        std::ofstream(dir() / name, std::ios::binary) << bytes;
     }
 
     /// A short 16-bit mono tone in RIFF/WAVE form.
@@ -74,17 +58,7 @@ protected:
     }
 
     /// Log lines that mention `text`.
-    [[nodiscard]] int logLinesWith(const std::string& text) const
-    {
-        int count = 0;
-        for (const std::string& line : m_log) {
-            count += line.find(text) != std::string::npos ? 1 : 0;
-        }
-        return count;
-    }
-
-    std::filesystem::path m_dir;
-    std::vector<std::string> m_log;
+    [[nodiscard]] int logLinesWith(const std::string& text) const { return m_log.count(text); }
 
 private:
     static void appendLittle(std::string& out, std::uint32_t value, int bytes)
@@ -94,7 +68,8 @@ private:
         }
     }
 
-    std::vector<std::string> m_savedPaths;
+    TempDir m_dir;
+    LogCapture m_log;
 };
 
 } // namespace yb::test

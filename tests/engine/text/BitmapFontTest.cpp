@@ -1,4 +1,4 @@
-#include "../render/RenderTestSupport.h"
+#include "support/RenderTestSupport.h"
 
 #include "text/BitmapFont.h"
 #include "text/BitmapLabel.h"
@@ -76,7 +76,7 @@ TEST_F(BitmapFontTest, DropsBadGlyphsWithOneLineAndKeepsTheRest)
                              "char id=67 x=60 y=0 width=10 height=12 xadvance=11 page=0\n"
                              "char id=68 x=0 y=0 width=10 height=12 xadvance=11 page=3\n"
                              "char id=oops x=0 y=0 width=10 height=12\n";
-    LogRecorder log;
+    LogCapture log;
     BitmapFont* font = BitmapFont::parse(text, file("fonts/tiny.fnt"));
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(font->glyphCount(), 4u);
@@ -95,7 +95,7 @@ class BrokenFontTest : public BitmapFontTest, public ::testing::WithParamInterfa
 TEST_P(BrokenFontTest, GivesNullWithALogLineAndLabelsStayUsable)
 {
     writeText("fonts/broken.fnt", GetParam().text);
-    LogRecorder log;
+    LogCapture log;
     EXPECT_EQ(BitmapFont::load(file("fonts/broken.fnt")), nullptr);
     EXPECT_GE(log.count("broken.fnt"), 1);
     BitmapLabel* empty = BitmapLabel::create("123", file("fonts/broken.fnt"), Size(40, 10), TextHAlignment::Center,

@@ -1,4 +1,4 @@
-#include "../render/RenderTestSupport.h"
+#include "support/RenderTestSupport.h"
 
 #include "render/Texture.h"
 #include "text/SystemLabel.h"
@@ -103,7 +103,7 @@ TEST_F(SystemLabelTest, ChangesRerenderAndEmptyTextShowsNothing)
 
 TEST_F(SystemLabelTest, AMissingFontFileLeavesAnEmptyLabel)
 {
-    LogRecorder log;
+    LogCapture log;
     SystemLabel* label = SystemLabel::create("text", file("fonts/none.ttf"), 24, Size(100, 30));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getTexture(), nullptr);

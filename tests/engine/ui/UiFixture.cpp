@@ -1,11 +1,7 @@
 #include "UiFixture.h"
 
-#include "base/Log.h"
 #include "events/EventDispatcher.h"
 #include "events/EventListener.h"
-#include "files/FileLookup.h"
-#include "render/SpriteFrameCache.h"
-#include "render/TextureCache.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
 
@@ -13,33 +9,20 @@
 #include <SDL_image.h>
 
 #include <fstream>
-#include <random>
 
 namespace yb::test {
+
+EngineConfig UiFixture::engineConfig() const
+{
+    EngineConfig config;
+    config.searchPaths.push_back(m_dir.path().string());
+    return config;
+}
 
 void UiFixture::SetUp()
 {
     EngineTest::SetUp();
-    const auto unique = std::to_string(std::random_device {}());
-    m_dir = std::filesystem::temp_directory_path() / ("yb-ui-test-" + unique);
-    std::filesystem::create_directories(m_dir);
-    FileLookup::instance().clearSearchPaths();
-    FileLookup::instance().addSearchPath(m_dir.string());
-    setLogSink([this](std::string_view tag, std::string_view line) {
-        m_log.push_back(std::string(tag) + ": " + std::string(line));
-    });
     m_scene = runNewScene();
-}
-
-void UiFixture::TearDown()
-{
-    EngineTest::TearDown();
-    TextureCache::instance().purge();
-    SpriteFrameCache::instance().removeAll();
-    FileLookup::instance().clearSearchPaths();
-    setLogSink({});
-    std::error_code ignored;
-    std::filesystem::remove_all(m_dir, ignored);
 }
 
 void UiFixture::touch(TouchPhase phase, Vec2 location)
@@ -85,7 +68,7 @@ void UiFixture::writePicture(const std::string& name, int width, int height, Col
             p[3] = c.a;
         }
     }
-    const std::filesystem::path path = m_dir / name;
+    const std::filesystem::path path = m_dir.path() / name;
     std::filesystem::create_directories(path.parent_path());
     ASSERT_EQ(IMG_SavePNG(surface, path.string().c_str()), 0) << IMG_GetError();
     SDL_FreeSurface(surface);
@@ -93,19 +76,14 @@ void UiFixture::writePicture(const std::string& name, int width, int height, Col
 
 void UiFixture::writeFile(const std::string& name, std::string_view text)
 {
-    const std::filesystem::path path = m_dir / name;
+    const std::filesystem::path path = m_dir.path() / name;
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << text;
 }
 
 bool UiFixture::logged(std::string_view text) const
 {
-    for (const std::string& line : m_log) {
-        if (line.find(text) != std::string::npos) {
-            return true;
-        }
-    }
-    return false;
+    return m_log.count(text) > 0;
 }
 
 } // namespace yb::test

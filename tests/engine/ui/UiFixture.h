@@ -1,10 +1,12 @@
 #pragma once
 
-#include "../render/RenderTestSupport.h"
+#include "support/RenderTestSupport.h"
 #include "base/Color.h"
 #include "base/Geometry.h"
 #include "events/Event.h"
 #include "support/EngineTestSupport.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 #include <filesystem>
 #include <string>
@@ -13,14 +15,14 @@
 
 namespace yb::test {
 
-/// A running scene on a fresh scene driver (engine assertions fail the
-/// test), a temporary package folder on the search path, and the log
+/// A running scene on an engine of the test's own (engine assertions fail
+/// the test), a temporary package folder on the search path, and the log
 /// captured. Touches go through the real event dispatcher and frames
 /// through the real main loop.
 class UiFixture : public EngineTest {
 protected:
     void SetUp() override;
-    void TearDown() override;
+    [[nodiscard]] EngineConfig engineConfig() const override;
 
     /// Non-owning: the running scene.
     [[nodiscard]] Scene& scene() const { return *m_scene; }
@@ -44,17 +46,17 @@ protected:
         writePicture(name, width, height, color, color);
     }
     void writeFile(const std::string& name, std::string_view text);
-    [[nodiscard]] const std::filesystem::path& packageDir() const { return m_dir; }
+    [[nodiscard]] const std::filesystem::path& packageDir() const { return m_dir.path(); }
 
-    /// Lines logged since SetUp.
-    [[nodiscard]] const std::vector<std::string>& logLines() const { return m_log; }
+    /// Lines logged since the fixture was made.
+    [[nodiscard]] std::vector<std::string> logLines() const { return m_log.lines(); }
     [[nodiscard]] bool logged(std::string_view text) const;
 
 private:
     Scene* m_scene = nullptr;
     int m_touchesBelow = 0;
-    std::filesystem::path m_dir;
-    std::vector<std::string> m_log;
+    TempDir m_dir;
+    LogCapture m_log;
 };
 
 } // namespace yb::test

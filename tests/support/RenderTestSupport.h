@@ -11,6 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#include "support/EngineFixture.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
 
 struct SDL_Surface;
@@ -54,21 +58,6 @@ private:
     std::unique_ptr<Renderer> m_renderer;
 };
 
-/// Collects every log line (as "tag: text") while it lives.
-class LogRecorder {
-public:
-    LogRecorder();
-    ~LogRecorder();
-    LogRecorder(const LogRecorder&) = delete;
-    LogRecorder& operator=(const LogRecorder&) = delete;
-
-    [[nodiscard]] const std::vector<std::string>& lines() const { return m_lines; }
-    [[nodiscard]] int count(std::string_view text) const;
-
-private:
-    std::vector<std::string> m_lines;
-};
-
 using Painter = std::function<Color4B(int x, int y)>;
 
 /// A painter of one colour.
@@ -77,14 +66,11 @@ Painter solid(Color4B color);
 /// A texture painted in memory, held by the frame's pool.
 [[nodiscard]] Texture* makeTexture(int width, int height, const Painter& paint);
 
-/// A fresh temporary folder, removed with its contents; drains the frame's
-/// pool and empties the texture, frame and font caches when done.
-class RenderFixture : public ::testing::Test {
+/// An engine of the test's own (its pool and caches go with it) and a fresh
+/// temporary folder, removed with its contents.
+class RenderFixture : public EngineFixture {
 protected:
-    RenderFixture();
-    ~RenderFixture() override;
-
-    [[nodiscard]] const std::filesystem::path& folder() const { return m_folder; }
+    [[nodiscard]] const std::filesystem::path& folder() const { return m_folder.path(); }
     /// `name` inside the folder, as a string path.
     [[nodiscard]] std::string file(std::string_view name) const;
     void writeText(std::string_view name, std::string_view text) const;
@@ -96,7 +82,7 @@ protected:
                                                          const Painter& paint) const;
 
 private:
-    std::filesystem::path m_folder;
+    TempDir m_folder;
 };
 
 } // namespace yb::test

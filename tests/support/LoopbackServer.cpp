@@ -1,4 +1,4 @@
-#include "LoopbackServer.h"
+#include "support/LoopbackServer.h"
 
 #include <openssl/evp.h>
 #include <openssl/x509.h>

@@ -3,6 +3,7 @@
 #include "base/Assert.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
+#include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -105,23 +106,23 @@ private:
     int m_calls = 0;
 };
 
-/// A fixture on the real scene driver: it is reset before and after every
-/// test, and failed engine assertions are recorded instead of aborting. A
-/// test that expects assertions takes them; any left over fail the test.
-class EngineTest : public ::testing::Test {
+/// A fixture on an engine of the test's own, whose failed assertions are
+/// recorded instead of aborting. A test that expects assertions takes them;
+/// any left over fail the test.
+class EngineTest : public EngineFixture {
 protected:
     static constexpr float frameTime = 1.0f / 60;
 
     void SetUp() override
     {
-        Director::instance().reset();
         setAssertHandler(
             [this](const char*, const char* message, const char*, int) { m_assertions.emplace_back(message); });
+        EngineFixture::SetUp();
     }
 
     void TearDown() override
     {
-        Director::instance().reset();
+        EngineFixture::TearDown();
         setAssertHandler({});
         EXPECT_TRUE(m_assertions.empty()) << "unexpected engine assertion: " << m_assertions.front();
     }

@@ -1,4 +1,4 @@
-#include "RankingServer.h"
+#include "support/RankingServer.h"
 
 #include <chrono>
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace yb::physicstest {
+namespace yb::test {
 
 /// The game's playfield in design units (a 1242 × 2208 screen): the wall
 /// outline, a 7 × 7 grid of bricks at the cell pitch leaving the launch zone
@@ -66,4 +66,4 @@ private:
     Node* m_walls = nullptr;
 };
 
-} // namespace yb::physicstest
+} // namespace yb::test

@@ -1,10 +1,6 @@
-#include "RenderTestSupport.h"
+#include "support/RenderTestSupport.h"
 
-#include "base/AutoreleasePool.h"
-#include "base/Log.h"
-#include "render/SpriteFrameCache.h"
 #include "render/Texture.h"
-#include "render/TextureCache.h"
 #include "scene/Node.h"
 
 #include <SDL.h>
@@ -73,57 +69,20 @@ int OffscreenCanvas::width() const
     return m_surface->w;
 }
 
-LogRecorder::LogRecorder()
-{
-    setLogSink([this](std::string_view tag, std::string_view line) {
-        m_lines.push_back(std::string(tag) + ": " + std::string(line));
-    });
-}
-
-LogRecorder::~LogRecorder()
-{
-    setLogSink({});
-}
-
-int LogRecorder::count(std::string_view text) const
-{
-    int found = 0;
-    for (const std::string& line : m_lines) {
-        found += line.find(text) != std::string::npos ? 1 : 0;
-    }
-    return found;
-}
-
 Painter solid(Color4B color)
 {
     return [color](int, int) { return color; };
 }
 
-RenderFixture::RenderFixture()
-{
-    std::random_device seed;
-    m_folder = std::filesystem::temp_directory_path() / ("yb-render-" + std::to_string(seed()));
-    std::filesystem::create_directories(m_folder);
-}
-
-RenderFixture::~RenderFixture()
-{
-    SpriteFrameCache::instance().removeAll();
-    TextureCache::instance().purge();
-    AutoreleasePool::current().drain();
-    std::error_code ignored;
-    std::filesystem::remove_all(m_folder, ignored);
-}
-
 std::string RenderFixture::file(std::string_view name) const
 {
-    return (m_folder / name).string();
+    return (folder() / name).string();
 }
 
 void RenderFixture::writeText(std::string_view name, std::string_view text) const
 {
-    std::filesystem::create_directories((m_folder / name).parent_path());
-    std::ofstream(m_folder / name, std::ios::binary) << text;
+    std::filesystem::create_directories((folder() / name).parent_path());
+    std::ofstream(folder() / name, std::ios::binary) << text;
 }
 
 void RenderFixture::writeBytes(std::string_view name, const std::vector<std::uint8_t>& bytes) const
@@ -162,7 +121,7 @@ void RenderFixture::writePicture(std::string_view name, int width, int height, c
 {
     SDL_Surface* surface = paintedSurface(width, height, paint);
     ASSERT_NE(surface, nullptr);
-    std::filesystem::create_directories((m_folder / name).parent_path());
+    std::filesystem::create_directories((folder() / name).parent_path());
     const std::string path = file(name);
     const bool jpeg = path.size() > 4 && path.substr(path.size() - 4) == ".jpg";
     const int saved = jpeg ? IMG_SaveJPG(surface, path.c_str(), 95) : IMG_SavePNG(surface, path.c_str());
@@ -174,7 +133,7 @@ std::vector<std::uint8_t> RenderFixture::pictureBytes(std::string_view name, int
                                                       const Painter& paint) const
 {
     writePicture(name, width, height, paint);
-    std::ifstream in(m_folder / name, std::ios::binary);
+    std::ifstream in(folder() / name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 

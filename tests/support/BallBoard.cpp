@@ -1,4 +1,4 @@
-#include "BallBoard.h"
+#include "support/BallBoard.h"
 
 #include "physics/PhysicsBody.h"
 
@@ -6,7 +6,7 @@
 #include <numbers>
 #include <random>
 
-namespace yb::physicstest {
+namespace yb::test {
 
 namespace {
 
@@ -129,4 +129,4 @@ Node* BallBoard::makePickup(Vec2 position, float radius, int tag)
     return nodeWithBody(position, tag, body);
 }
 
-} // namespace yb::physicstest
+} // namespace yb::test
