@@ -33,6 +33,8 @@ namespace {
 
 constexpr std::pair<int, int> defaultWindowSize { 540, 960 };
 constexpr std::pair<int, int> defaultHeadlessSize { 1080, 1920 };
+/// The window's icon among the game's assets.
+constexpr const char* windowIcon = "icon/yarrowbit.png";
 /// A headless run with neither a script nor a frame count still ends.
 constexpr std::uint64_t defaultHeadlessFrames = 60;
 
@@ -147,6 +149,7 @@ bool Runner::createView()
     } else {
         WindowOptions window;
         std::tie(window.width, window.height) = m_options.size.value_or(defaultWindowSize);
+        window.icon = windowIcon;
         window.placement = WindowPlacement::read(windowPlacementFile());
         if (window.placement && m_options.size) {
             std::tie(window.placement->width, window.placement->height) = *m_options.size;

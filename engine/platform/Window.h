@@ -16,6 +16,9 @@ struct WindowOptions {
     int width = 540;
     int height = 960;
     std::string title = "Yarrowbit";
+    /// The package picture (found through FileLookup) the window shows as
+    /// its icon; empty: the window system's own.
+    std::string icon;
     /// Gamepad mappings to add to the built-in ones (may name no file).
     std::filesystem::path gamepadMappings;
     /// Where the last run left the window: its place, its display, its

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 
 namespace yb {
 namespace {
@@ -66,14 +67,15 @@ bool isReachable(const Node& node, Size visible)
     return Rect(Vec2(), visible).contains(centre);
 }
 
-void sortInReadingOrder(std::vector<Node*>& widgets)
+/// Sorts `nodes` by their places on the screen: rows from the top, each from the left.
+void sortByRows(std::vector<Node*>& nodes)
 {
     std::vector<std::pair<Vec2, Node*>> placed;
-    for (Node* widget : widgets) {
-        placed.emplace_back(FocusScan::centreOf(*widget), widget);
+    for (Node* node : nodes) {
+        placed.emplace_back(FocusScan::centreOf(*node), node);
     }
     std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first.y > b.first.y; });
-    // A row gathers the widgets whose centres lie within half the height of its first one.
+    // A row gathers the nodes whose centres lie within half the height of its first one.
     auto rowStart = placed.begin();
     while (rowStart != placed.end()) {
         const Node& first = *rowStart->second;
@@ -84,7 +86,33 @@ void sortInReadingOrder(std::vector<Node*>& widgets)
         rowStart = rowEnd;
     }
     for (std::size_t i = 0; i < placed.size(); ++i) {
-        widgets[i] = placed[i].second;
+        nodes[i] = placed[i].second;
+    }
+}
+
+/// Reading order. The widgets of a scroll view keep together at the scroll
+/// view's place, in their own order: scrolled out of its window they would
+/// otherwise sort above or below the rest of the screen, and where the focus
+/// scrolls the list to would change the order Tab follows.
+void sortInReadingOrder(std::vector<Node*>& widgets)
+{
+    std::vector<Node*> places;
+    std::map<Node*, std::vector<Node*>> members;
+    for (Node* widget : widgets) {
+        Node* scroll = enclosingScrollView(*widget);
+        Node* place = scroll ? scroll : widget;
+        std::vector<Node*>& group = members[place];
+        if (group.empty()) {
+            places.push_back(place);
+        }
+        group.push_back(widget);
+    }
+    sortByRows(places);
+    widgets.clear();
+    for (Node* place : places) {
+        std::vector<Node*>& group = members[place];
+        sortByRows(group);
+        widgets.insert(widgets.end(), group.begin(), group.end());
     }
 }
 

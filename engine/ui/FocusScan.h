@@ -21,7 +21,9 @@ struct FocusScan {
     /// one, or else the top-most non-modal scope shown; null if none.
     FocusScope* scope = nullptr;
     bool modal = false;
-    /// In reading order: rows from the top, each from the left.
+    /// In reading order: rows from the top, each from the left; the widgets
+    /// of a scroll view together at the scroll view's place, however far it
+    /// is scrolled.
     std::vector<Node*> widgets;
 
     /// The scan of `scene` on a screen of `visible` design units.

@@ -50,3 +50,8 @@ run(${CHECKER} --log run.log
   --absent "resources: ${BUILD_RES_DIR}"
   --expect "yarrowbit: restart GAME!!!!"
   --expect "platform: screenshot written: game.png (1080x1920)")
+
+# A window, on SDL's display-less driver, takes its icon from the installed assets.
+run(${CMAKE_COMMAND} -E env --unset=YB_RES_DIR SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+  ${prefix}/bin/yarrowbit --frames 3 --data-dir data --log window.log)
+run(${CHECKER} --log window.log --expect "platform: window icon icon/yarrowbit.png, 128x128")

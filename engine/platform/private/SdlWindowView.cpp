@@ -2,11 +2,15 @@
 
 #include "base/Log.h"
 #include "platform/InputRouter.h"
+#include "render/Image.h"
 #include "render/Renderer.h"
 #include "scene/Director.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -41,6 +45,29 @@ SdlRendererPtr createRenderer(SDL_Window* window, bool& software)
         software = true;
     }
     return SdlRendererPtr(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
+}
+
+/// Gives `window` the package picture `file` as its icon. A picture that
+/// cannot be read leaves SDL's own icon, with a log line: the game plays on.
+void setIcon(SDL_Window* window, const std::string& file)
+{
+    if (file.empty()) {
+        return;
+    }
+    const std::optional<Image> icon = Image::load(file);
+    if (!icon) {
+        logTagged("platform", "no window icon: %s cannot be read", file.c_str());
+        return;
+    }
+    // A surface over the picture's own pixels; SDL keeps a copy of them.
+    const SdlSurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon->pixels()),
+        icon->width(), icon->height(), 32, static_cast<int>(icon->pitch()), SDL_PIXELFORMAT_ARGB8888));
+    if (!surface) {
+        logTagged("platform", "no window icon: %s", SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window, surface.get());
+    logTagged("platform", "window icon %s, %dx%d", file.c_str(), icon->width(), icon->height());
 }
 
 /// Each display's usable area, by SDL's index.
@@ -92,6 +119,7 @@ std::unique_ptr<SdlWindowView> SdlWindowView::create(const Options& options)
         return nullptr;
     }
     SDL_SetWindowMinimumSize(window.get(), minimumWidth, minimumHeight);
+    setIcon(window.get(), options.icon);
     if (place.fullscreen && SDL_SetWindowFullscreen(window.get(), SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         logTagged("platform", "the window stays windowed: %s", SDL_GetError());
     }

@@ -1,7 +1,9 @@
 #include "SdlWindowView.h"
 #include "ViewTestSupport.h"
+#include "base/Log.h"
 #include "events/EventDispatcher.h"
 #include "events/EventListener.h"
+#include "files/FileLookup.h"
 #include "platform/InputRouter.h"
 #include "platform/ScreenMapping.h"
 #include "scene/Application.h"
@@ -10,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace yb {
@@ -144,6 +148,62 @@ TEST_F(SdlWindowViewTest, KeepScreenOnHoldsTheScreenSaverOff)
     m_view->setKeepScreenOn(false);
     EXPECT_TRUE(SDL_IsScreenSaverEnabled());
 }
+
+/// A window icon asked for, and what the log says of it.
+struct IconCase {
+    const char* name;
+    const char* file;
+    const char* logged;
+};
+
+void PrintTo(const IconCase& icon, std::ostream* out)
+{
+    *out << icon.name;
+}
+
+class SdlWindowIconTest : public ::testing::TestWithParam<IconCase> {
+protected:
+    void SetUp() override
+    {
+        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+        m_searchPaths = FileLookup::instance().searchPaths();
+        const char* res = std::getenv("YB_RES_DIR");
+        FileLookup::instance().prependSearchPath(res != nullptr ? res : YB_TEST_RES_DIR);
+        setLogSink([this](std::string_view tag, std::string_view line) {
+            m_log.push_back(std::string(tag) + ": " + std::string(line));
+        });
+    }
+    void TearDown() override
+    {
+        setLogSink({});
+        FileLookup& files = FileLookup::instance();
+        files.clearSearchPaths();
+        for (const std::string& path : m_searchPaths) {
+            files.addSearchPath(path);
+        }
+    }
+
+    std::vector<std::string> m_searchPaths;
+    std::vector<std::string> m_log;
+};
+
+TEST_P(SdlWindowIconTest, TheWindowOpensWithThePackagesIconOrElseSdlsOwn)
+{
+    SdlWindowView::Options options;
+    options.width = 270;
+    options.height = 480;
+    options.icon = GetParam().file;
+    const std::unique_ptr<SdlWindowView> view = SdlWindowView::create(options);
+    EXPECT_NE(view, nullptr);
+    EXPECT_EQ(std::count(m_log.begin(), m_log.end(), GetParam().logged), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Icons, SdlWindowIconTest,
+    ::testing::Values(
+        IconCase { "TheGamesIcon", "icon/yarrowbit.png", "platform: window icon icon/yarrowbit.png, 128x128" },
+        IconCase { "AMissingPicture", "icon/none.png", "platform: no window icon: icon/none.png cannot be read" },
+        IconCase { "NoPicture", "music/button.wav", "platform: no window icon: music/button.wav cannot be read" }),
+    [](const ::testing::TestParamInfo<IconCase>& row) { return std::string(row.param.name); });
 
 } // namespace
 } // namespace yb

@@ -225,5 +225,34 @@ TEST_F(FocusNavigatorTest, FocusInAListScrollsItIntoTheWindow)
     EXPECT_FALSE(list->containsWorldPoint(rows.front()->convertToWorldSpace(Vec2(50, 50))));
 }
 
+TEST_F(FocusNavigatorTest, TabGoesThroughAScrolledListAndOnToTheWidgetsAroundIt)
+{
+    // A button above a list of six rows that shows two at a time, and one below it.
+    ScopeLayer* dialog = ScopeLayer::create(true);
+    Button* above = addButton(*dialog, Vec2(300, 1000));
+    Button* below = addButton(*dialog, Vec2(300, 300));
+    ScrollView* list = ScrollView::create();
+    list->setContentSize(Size(400, 300));
+    list->setInnerContainerSize(Size(400, 900));
+    list->setPosition(100, 500);
+    dialog->addChild(list);
+    std::vector<Node*> expected { above };
+    for (int i = 0; i < 6; ++i) {
+        expected.push_back(addButton(*list, Vec2(200, 850 - 150 * i)));
+    }
+    expected.push_back(below);
+    expected.push_back(above);
+    scene().addChild(dialog, 10);
+
+    // However far the list is scrolled, its rows keep their place in the round.
+    key(KeyCode::Tab);
+    std::vector<Node*> visited { m_navigator->shownFocus() };
+    for (std::size_t i = 1; i < expected.size(); ++i) {
+        key(KeyCode::Tab);
+        visited.push_back(m_navigator->shownFocus());
+    }
+    EXPECT_EQ(visited, expected);
+}
+
 } // namespace
 } // namespace yb::test
