@@ -102,7 +102,7 @@ void BonusLayer::continueGame()
         }
     });
     if (GameScene* game = parentGame()) {
-        game->setHasGoldenBrick(0);
+        game->clearGoldenBrickFlag();
     }
 }
 
@@ -121,7 +121,7 @@ void BonusLayer::settleVideo(int result)
 void BonusLayer::close()
 {
     if (GameScene* game = parentGame()) {
-        game->setcountGoldenBrick(0);
+        game->clearGoldenBrickCount();
     }
     removeFromParent();
 }
@@ -131,7 +131,7 @@ void BonusLayer::onRestart()
     yb::log("BonusLayer::onRestart()");
     menus::playClick();
     if (GameScene* game = parentGame()) {
-        game->setHasGoldenBrick(0);
+        game->clearGoldenBrickFlag();
     }
     close();
 }

@@ -1,8 +1,10 @@
 #include "GameApp.h"
 
 #include "LFStrings.h"
+#include "GameRecorder.h"
 #include "MainScene.h"
 #include "PicturePreload.h"
+#include "ReplayScene.h"
 #include "RandomSource.h"
 #include "files/FileLookup.h"
 #include "platform/RuntimeConfig.h"
@@ -36,13 +38,34 @@ bool GameApp::didFinishLaunching()
 
     // A seeded run replays the same rows.
     RandomSource::useSeed(yb::RuntimeConfig::current().seed);
+    // Game time in whole fixed steps, in a window as headless: a recorded
+    // game plays back the same however its frames came.
+    director.setFixedTicks(true);
     loadAtlases();
+    const ReplayLibrary library = ReplayLibrary::current();
+    if (!library.folder().empty()) {
+        PlayObserver::current() = std::make_shared<GameRecorder>(library);
+    }
     // No frame waits for a decode: the menu's page decodes in the background
     // while the menu is built, and what a game shows after the first frame.
     PicturePreload::startForMenu();
-    director.runWithScene(MainScene::createScene());
+    director.runWithScene(firstScene());
     PicturePreload::startAfterFirstFrame();
     return true;
+}
+
+yb::Scene* GameApp::firstScene()
+{
+    const yb::RuntimeConfig& config = yb::RuntimeConfig::current();
+    if (!config.replayFile.empty()) {
+        ReplayScene::setEndsProgram(config.headless);
+        if (yb::Scene* replay = ReplayScene::createScene(config.replayFile)) {
+            return replay;
+        }
+        // Refused (and said so): nothing to play.
+        yb::Director::instance().end();
+    }
+    return MainScene::createScene();
 }
 
 void GameApp::didEnterBackground()

@@ -2,6 +2,10 @@
 
 #include "scene/Application.h"
 
+namespace yb {
+class Scene;
+}
+
 /// The game's application object: sets up the screen and runs the first
 /// scene. Exactly one exists, made by the platform's start-up code; it holds
 /// no data of its own.
@@ -24,6 +28,8 @@ public:
     void willEnterForeground() override;
 
 private:
+    /// The main menu, or the recorded game the command line asked to play back.
+    [[nodiscard]] static yb::Scene* firstScene();
     /// The atlases whose frames the screens use (the coin icon, the ball skins).
     static void loadAtlases();
 };

@@ -2,8 +2,11 @@
 
 #include "LFStrings.h"
 #include "MainScene.h"
+#include "PlayObserver.h"
+#include "RandomSource.h"
 #include "SDKManager.h"
 #include "SettingsKeys.h"
+#include "VolleyControls.h"
 #include "actions/Actions.h"
 #include "base/Log.h"
 #include "events/EventDispatcher.h"
@@ -21,6 +24,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
+#include <cstdio>
 
 namespace actions = yb::actions;
 using yb::Vec2;
@@ -63,6 +68,12 @@ void addWalls(yb::Scene& scene, yb::Size visible)
 yb::Scene* GameScene::createScene()
 {
     yb::Scene* scene = yb::Scene::create();
+    if (scene == nullptr) {
+        return nullptr;
+    }
+    // Only the view changes: the layout, and so the play, is the same either way.
+    const bool wholeBoard = yb::SettingsStore::current().getBool(keys::wholeBoardOnTall, false);
+    scene->setFitPolicy(wholeBoard ? yb::FitPolicy::WholeWidth : yb::FitPolicy::FixedHeight);
     yb::PhysicsWorld* world = yb::PhysicsWorld::attachTo(scene);
     if (world == nullptr) {
         return nullptr;
@@ -107,20 +118,30 @@ bool GameScene::init()
     m_dopingCount = 1;
     m_ballKind = 1;
 
+    m_observer = PlayObserver::current();
     readStoredGame();
     addBoardAndBackground();
     addPauseMenu();
+    addVolleyControls();
 
     yb::log("restart GAME!!!!");
+    const int interruptedAngle = m_stage == 0 ? 0 : storedInRange(keys::gameAngle, 0, lowestShootAngle, highestShootAngle);
+    if (m_observer) {
+        m_observer->gameEntered(*this, m_stage == 0, interruptedAngle);
+    }
     StartGame();
-    resumeInterruptedVolley();
+    resumeInterruptedVolley(interruptedAngle);
     addPlayListeners();
     return true;
 }
 
-void GameScene::resumeInterruptedVolley()
+bool GameScene::takesPlayerInput() const
 {
-    const int angle = storedInRange(keys::gameAngle, 0, lowestShootAngle, highestShootAngle);
+    return !m_observer || m_observer->isPlayerInput();
+}
+
+void GameScene::resumeInterruptedVolley(int angle)
+{
     if (angle != 0) {
         m_ready = false;
         m_shootAngle = angle;
@@ -163,6 +184,27 @@ void GameScene::readStoredGame()
     // One ball to start with and at most one more for each row since.
     m_ballCount = storedInRange(keys::nowBallCount, keys::defaultBallCount, 1, m_stage + 1);
     m_firstPositionX = store.getInt(keys::firstPositionX, keys::defaultFirstPositionX);
+    if (m_stage != 0) {
+        resumeRandomDraws();
+    }
+}
+
+void GameScene::resumeRandomDraws() const
+{
+    // The draws go on from where the stored game's turn left them, so that
+    // the game goes on as it would have without the stop; draws set from
+    // outside (a test's) are left alone.
+    const std::string stored = yb::SettingsStore::current().getText(keys::randomPosition, "");
+    unsigned long long seed = 0;
+    unsigned long long draws = 0;
+    char end = 0;
+    if (stored.empty() || std::sscanf(stored.c_str(), "%llu %llu%c", &seed, &draws, &end) != 2 || seed == 0
+        || seed > UINT32_MAX) {
+        return;
+    }
+    if (RandomSource::seedIfUnseeded()) {
+        RandomSource::seek({ static_cast<std::uint32_t>(seed), draws });
+    }
 }
 
 void GameScene::addBoardAndBackground()
@@ -172,8 +214,12 @@ void GameScene::addBoardAndBackground()
     m_board->setPosition((m_visibleSize.width - playfieldWidth) / 2, 0);
     addChild(m_board, 2);
 
-    m_background = yb::ColorLayer::create(yb::Color4B(44, 48, 55, 255), m_visibleSize.width, m_visibleSize.height);
-    m_background->setPosition(0, 0);
+    // Wide enough for the whole playfield too: the whole-width fit shows
+    // the parts of it that reach past a narrow screen's edges.
+    const float left = std::min(0.0f, m_board->getPositionX());
+    const float width = std::max(m_visibleSize.width, playfieldWidth);
+    m_background = yb::ColorLayer::create(yb::Color4B(44, 48, 55, 255), width, m_visibleSize.height);
+    m_background->setPosition(left, 0);
     addChild(m_background, 1);
 }
 
@@ -185,6 +231,23 @@ void GameScene::addPauseMenu()
     m_pauseMenu->setAnchorPoint(Vec2(0, 0));
     m_pauseMenu->setPosition(0, 0);
     addChild(m_pauseMenu, 11);
+    // A recording that plays has no pause: its dialog leads to other games.
+    m_pauseMenu->setVisible(takesPlayerInput());
+}
+
+void GameScene::addVolleyControls()
+{
+    const bool shown = takesPlayerInput()
+        && yb::SettingsStore::current().getBool(keys::fastForwardShown, keys::defaultFastForwardShown);
+    VolleyControls::Callbacks callbacks;
+    callbacks.speedChanged = [this](int speed) {
+        if (m_observer) {
+            m_observer->speedChanged(m_steps, speed);
+        }
+    };
+    callbacks.recall = [this]() { recallBalls(); };
+    m_volleyControls = VolleyControls::create(m_visibleSize, shown, std::move(callbacks));
+    addChild(m_volleyControls, 11);
 }
 
 void GameScene::StartGame()
@@ -349,9 +412,11 @@ void GameScene::updateCoinLabel(int target)
 
 void GameScene::update(float dt)
 {
+    ++m_steps;
     turnHeldKey(dt);
     storeLooseCoins();
     watchForStalledBalls(dt);
+    m_volleyControls->advance(dt);
     if (m_coinShown == m_coinTarget) {
         return;
     }
@@ -395,8 +460,11 @@ void GameScene::clearStoredGame(std::optional<int> topPoint, int coins)
     store.setInt(keys::nowBallCount, keys::defaultBallCount);
     store.setInt(keys::firstPositionX, keys::resetFirstPositionX);
     store.setInt(keys::nowStage, 0);
-    // A volley in flight belongs to the game being cleared.
+    // A volley in flight belongs to the game being cleared, and so do its
+    // recording and its random draws.
     store.setInt(keys::gameAngle, 0);
+    store.setText(keys::replayFile, "");
+    store.setText(keys::randomPosition, "");
     if (topPoint) {
         store.setInt(keys::topPoint, *topPoint);
     }

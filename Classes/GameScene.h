@@ -7,8 +7,10 @@
 #include "text/TextAlignment.h"
 #include "ui/FocusScope.h"
 
+#include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +33,8 @@ enum class KeyCode;
 
 class Brick;
 class Item;
+class PlayObserver;
+class VolleyControls;
 
 /// The layer a game is played on: the board of brick rows, the floor line
 /// the volleys start from, the walls, and the head-up display (stage, best
@@ -85,6 +89,18 @@ public:
     void StartShoot();
     /// Launches the next ball; schedules itself until the volley is complete.
     void SetAndShootBall();
+    /// Every ball in flight goes straight back to the floor, where the first
+    /// ball landed (or to the launch point), taking no more hits; the turn
+    /// then ends as if they had landed. Nothing while balls are still being
+    /// launched. False when there was nothing to recall.
+    bool recallBalls();
+    /// Fires a volley at `angle` degrees as the release of an aim does;
+    /// false (and nothing) while aiming is not allowed.
+    bool fireVolley(int angle);
+    /// Steps of game time this scene has begun (see PlayObserver).
+    [[nodiscard]] std::uint64_t getSteps() const { return m_steps; }
+    /// Non-owning; the fast-forward and recall buttons, a child of this layer.
+    [[nodiscard]] VolleyControls* getVolleyControls() const { return m_volleyControls; }
 
     // Contacts -------------------------------------------------------------
     /// Every contact of the volley: bricks, pickups, walls and the floor, and
@@ -137,6 +153,12 @@ public:
     void setHasGoldenBrick(int value) { m_hasGoldenBrick = value; }
     [[nodiscard]] int getHasGoldenBrick() const { return m_hasGoldenBrick; }
     void setcountGoldenBrick(int value) { m_countGoldenBrick = value; }
+    /// The coin bonus offer's resets of the golden-brick flag and count:
+    /// they change the rows to come, so a recording keeps them.
+    void clearGoldenBrickFlag();
+    void clearGoldenBrickCount();
+    /// Sets both as a recording says.
+    void setGoldenBrick(int flag, int count);
     [[nodiscard]] int getcountGoldenBrick() const { return m_countGoldenBrick; }
     void addcountGoldenBrick() { ++m_countGoldenBrick; }
     void minuscountGoldenBrick() { --m_countGoldenBrick; }
@@ -222,8 +244,9 @@ private:
     [[nodiscard]] static int storedInRange(const char* key, int fallback, int lowest, int highest);
     void addBoardAndBackground();
     void addPauseMenu();
-    /// Fires the volley that was in flight when the program last stopped.
-    void resumeInterruptedVolley();
+    /// Fires the volley that was in flight when the program last stopped, at
+    /// `angle` (0: none was).
+    void resumeInterruptedVolley(int angle);
     /// The stored launch x held to the floor between the walls.
     [[nodiscard]] float launchXOnTheFloor(float ballWidth) const;
 
@@ -269,6 +292,8 @@ private:
     void beginAim(yb::Vec2 point);
     void moveAim(yb::Vec2 point);
     void releaseAim(yb::Vec2 point);
+    /// The aim is over: the volley leaves at `angle`.
+    void launchVolley(int angle);
     void removeGuide();
     void onKeyPressed(yb::KeyCode key);
     /// Turns the keyboard's aim by `degrees` from the launch point.
@@ -298,6 +323,19 @@ private:
     /// Counts crossings between the side walls; drops a random bounce after the eighth.
     void preventStall(yb::Vec2 at, float ballWidth);
     void landBall(yb::Node& ball, yb::Vec2 launchPoint);
+    /// The first ball down: its tag and where the next volley starts.
+    void placeLandedBall(int tag, yb::Vec2 launchPoint);
+    /// The balls a recall brought down count as landed.
+    void landRecalledBalls(const std::vector<yb::RefPtr<yb::Sprite>>& balls);
+    /// Ends the turn once every ball of the volley is down.
+    void endTurnIfAllDown();
+    /// Touches and keys play (not so while a recording plays).
+    [[nodiscard]] bool takesPlayerInput() const;
+    /// The player sees the offers and the game-over dialog.
+    [[nodiscard]] bool opensDialogs() const { return takesPlayerInput(); }
+    /// Goes on from the store's random position of the stored game.
+    void resumeRandomDraws() const;
+    void addVolleyControls();
     /// A ball in flight for a long time is turned towards the floor at random
     /// whenever it rises, and one close to level for a long time is turned so
     /// too; one that comes no lower so is turned upwards once.
@@ -413,6 +451,10 @@ private:
     yb::Sprite* m_coinIcon = nullptr;
     yb::ColorLayer* m_background = nullptr;
     yb::Sprite* m_guide = nullptr;
+    VolleyControls* m_volleyControls = nullptr;
+    /// Told about the play (a recording's maker or checker); may be null.
+    std::shared_ptr<PlayObserver> m_observer;
+    std::uint64_t m_steps = 0;
     /// The scene's; lives as long as the scene.
     yb::PhysicsWorld* m_physicsWorld = nullptr;
     // The keyboard's aim, in whole degrees, while the arrow keys aim.

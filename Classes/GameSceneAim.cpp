@@ -1,6 +1,8 @@
 // Aiming: the touch callbacks, the arrow and the angle of the drag, and the
 // keyboard's way to the same aim and release.
 #include "GameScene.h"
+#include "PlayObserver.h"
+#include "VolleyControls.h"
 #include "actions/Actions.h"
 #include "events/Event.h"
 #include "events/EventDispatcher.h"
@@ -66,7 +68,7 @@ void GameScene::addPlayListeners()
 
 bool GameScene::canAimAt(Vec2 point) const
 {
-    return m_ready && !m_paused && point.y < m_visibleSize.height - topBand;
+    return m_ready && !m_paused && takesPlayerInput() && point.y < m_visibleSize.height - topBand;
 }
 
 void GameScene::removeGuide()
@@ -121,12 +123,32 @@ void GameScene::releaseAim(Vec2 point)
     if (!canAimAt(point) || !m_aiming) {
         return;
     }
+    // The last accepted point, not the release point.
+    const int angle = clampAngle(GetDegree(m_aimTouch, m_aimOrigin));
+    if (m_observer) {
+        // Before the store gets the volley: a kill never leaves one stored unrecorded.
+        m_observer->shotFired(m_steps, angle);
+    }
+    launchVolley(angle);
+}
+
+bool GameScene::fireVolley(int angle)
+{
+    if (!m_ready || m_paused || angle < lowestAngle || angle > highestAngle) {
+        return false;
+    }
+    removeGuide();
+    launchVolley(angle);
+    return true;
+}
+
+void GameScene::launchVolley(int angle)
+{
     m_ready = false;
     m_aiming = false;
     m_arrow->runAction(yb::actions::scaleTo(arrowTurnTime, 0));
     m_helpLine->setScale(0);
-    // The last accepted point, not the release point.
-    m_shootAngle = clampAngle(GetDegree(m_aimTouch, m_aimOrigin));
+    m_shootAngle = angle;
     StartShoot();
 }
 
@@ -162,7 +184,7 @@ double GameScene::GetDegree(Vec2 a, Vec2 b)
 void GameScene::onKeyPressed(yb::KeyCode key)
 {
     // Dialogs swallow every touch; keys must not reach the game under them either.
-    if (hasDialog()) {
+    if (hasDialog() || !takesPlayerInput()) {
         return;
     }
     switch (key) {
@@ -181,6 +203,12 @@ void GameScene::onKeyPressed(yb::KeyCode key)
             m_keyboardAiming = false;
             releaseAim(m_aimTouch);
         }
+        break;
+    case yb::KeyCode::F:
+        m_volleyControls->pressFastForward();
+        break;
+    case yb::KeyCode::R:
+        m_volleyControls->pressRecall();
         break;
     default:
         break;

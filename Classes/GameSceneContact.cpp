@@ -4,6 +4,7 @@
 #include "GameScene.h"
 #include "Item.h"
 #include "RandomSource.h"
+#include "VolleyControls.h"
 #include "actions/Actions.h"
 #include "base/Log.h"
 #include "physics/PhysicsBody.h"
@@ -86,10 +87,15 @@ bool GameScene::onContactBegin(yb::PhysicsContact& contact)
     } else if (lowTag == wallTag && highTag <= lastBallTag) {
         ballHitsWall(high);
     }
+    endTurnIfAllDown();
+    return true;
+}
+
+void GameScene::endTurnIfAllDown()
+{
     if (m_returnedBalls == m_ballCount && !m_ready && !m_paused && m_playing) {
         endTurn();
     }
-    return true;
 }
 
 void GameScene::ballHitsBrick(yb::Node& node)
@@ -255,8 +261,14 @@ void GameScene::landBall(yb::Node& ball, Vec2 launchPoint)
         landed->runAction(actions::sequence({ actions::moveTo(recallTime, m_launchPoint), actions::removeSelf() }));
         return;
     }
+    placeLandedBall(landed->getTag(), launchPoint);
+    landed->removeFromParent(true);
+}
+
+void GameScene::placeLandedBall(int tag, Vec2 launchPoint)
+{
     // The first ball down fixes where the next volley starts.
-    m_landedBallTag = landed->getTag();
+    m_landedBallTag = tag;
     m_launchPoint = launchPoint;
     m_landedBall = spriteOrEmpty(yb::Sprite::createWithSpriteFrameName(m_ballImage));
     m_landedBall->setPosition(m_launchPoint);
@@ -264,7 +276,6 @@ void GameScene::landBall(yb::Node& ball, Vec2 launchPoint)
     addChild(m_landedBall, 2);
     m_arrow->setPosition(m_launchPoint);
     m_helpLine->setOpacity(100);
-    landed->removeFromParent(true);
 }
 
 void GameScene::watchForStalledBalls(float dt)
@@ -315,6 +326,7 @@ void GameScene::endTurn()
 {
     m_ready = true;
     m_volleyOpen = false;
+    m_volleyControls->turnEnded();
     if (m_volleyResumable) {
         // Stored with the board this turn ends in; those of a volley no
         // restart fires again are stored at the next frame.

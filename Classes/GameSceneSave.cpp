@@ -4,6 +4,8 @@
 #include "GameScene.h"
 #include "Item.h"
 #include "MainScene.h"
+#include "PlayObserver.h"
+#include "RandomSource.h"
 #include "SettingsKeys.h"
 #include "base/Log.h"
 #include "settings/SettingsStore.h"
@@ -45,8 +47,17 @@ void GameScene::storeSettledGame(int angle)
     store.setInt(keys::firstPositionX, numbers.launchX);
     store.setInt(keys::nowStage, numbers.stage);
     store.setInt(keys::topPoint, numbers.topPoint);
-    store.setText(keys::brickData, BoardText::format(m_settled.records()));
+    const std::string board = BoardText::format(m_settled.records());
+    store.setText(keys::brickData, board);
     store.setInt(keys::gameAngle, angle);
+    // No draws are taken between a turn's descent and its store: a restart
+    // goes on from here with the draws the next volley would have had.
+    if (const std::optional<RandomSource::Position> draws = RandomSource::position()) {
+        store.setText(keys::randomPosition, std::to_string(draws->seed) + " " + std::to_string(draws->draws));
+    }
+    if (m_observer) {
+        m_observer->turnStored({ numbers.stage, numbers.ballCount, numbers.launchX, m_settledCoins, board });
+    }
     // The coins go with the board they were taken from: a kill leaves both or neither.
     commitWithCoins(std::exchange(m_settledCoins, 0));
     m_settledStored = true;

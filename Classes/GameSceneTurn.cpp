@@ -7,8 +7,10 @@
 #include "GameScene.h"
 #include "OverLayer.h"
 #include "PauseLayer.h"
+#include "PlayObserver.h"
 #include "SDKManager.h"
 #include "SettingsKeys.h"
+#include "VolleyControls.h"
 #include "base/Log.h"
 #include "physics/PhysicsBody.h"
 #include "scene/Director.h"
@@ -51,7 +53,7 @@ void GameScene::CheckGameOver()
     if (m_playing && !m_settledStored) {
         storeSettledGame(resumableAngle());
     }
-    if (SDKManager::isHaveVideo) {
+    if (SDKManager::isHaveVideo && opensDialogs()) {
         yb::log("getHasGoldenBrick!!!!%d", m_hasGoldenBrick);
         OpenBonusLayer();
     }
@@ -67,8 +69,16 @@ void GameScene::GameOver(yb::Node*)
     // player's now, and what the balls still flying take is stored as taken.
     m_volleyResumable = false;
     commitWithCoins(takeUnstoredCoins());
+    // A volley fired before the test may still fly, sped up: the dialogs
+    // and their timers run at 1.
+    m_volleyControls->turnEnded();
+    if (m_observer) {
+        m_observer->gameLost(m_steps);
+    }
     // One revival a game, and only while a video can pay for it.
-    if (store.getInt(keys::connect, 0) <= 0 && SDKManager::isHaveVideo) {
+    if (!opensDialogs()) {
+        // A recording that plays says itself whether the game goes on.
+    } else if (store.getInt(keys::connect, 0) <= 0 && SDKManager::isHaveVideo) {
         ShowEndLayer();
     } else {
         ShowOverLayer();
@@ -137,6 +147,9 @@ bool GameScene::hasDialog() const
 
 void GameScene::ContinueGame()
 {
+    if (m_observer) {
+        m_observer->revived(m_steps);
+    }
     // Committed with the cleared board below, together with the revival's
     // "connect": a revival lands whole or not at all.
     yb::SettingsStore::current().setInt(keys::isOver, 0);
@@ -225,5 +238,24 @@ void GameScene::restBodies(bool resting)
         if (yb::PhysicsBody* body = child->getPhysicsBody()) {
             body->setResting(resting);
         }
+    }
+}
+
+void GameScene::clearGoldenBrickFlag()
+{
+    setGoldenBrick(0, m_countGoldenBrick);
+}
+
+void GameScene::clearGoldenBrickCount()
+{
+    setGoldenBrick(m_hasGoldenBrick, 0);
+}
+
+void GameScene::setGoldenBrick(int flag, int count)
+{
+    m_hasGoldenBrick = flag;
+    m_countGoldenBrick = count;
+    if (m_observer) {
+        m_observer->goldenChanged(m_steps, flag, count);
     }
 }

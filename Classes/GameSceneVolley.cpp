@@ -1,7 +1,9 @@
 // The volley: every ball of the player leaves the launch point, one every
 // 0.07 s, in the aimed direction.
 #include "GameScene.h"
+#include "PlayObserver.h"
 #include "SettingsKeys.h"
+#include "VolleyControls.h"
 #include "actions/Actions.h"
 #include "physics/PhysicsBody.h"
 #include "render/Sprite.h"
@@ -15,6 +17,8 @@ using yb::Vec2;
 namespace {
 
 constexpr float launchInterval = 0.07f;
+/// Recalled balls fly down in this time, as landed ones fly to the launch point.
+constexpr float recallTime = 0.2f;
 /// Balls report contacts with pickups and bounce off walls and bricks.
 constexpr std::uint32_t ballCategory = 8;
 constexpr std::uint32_t ballContactTest = 2;
@@ -78,6 +82,7 @@ void GameScene::SetAndShootBall()
         }
         // Squashed flat until the next row brings it back.
         m_ballCountLabel->runAction(yb::actions::scaleTo(0.3f, 0.6f, 0));
+        m_volleyControls->lastBallLaunched();
         return;
     }
     runAction(yb::actions::sequence(
@@ -111,4 +116,42 @@ void GameScene::setBallDirection(yb::Sprite& ball, int degrees) const
     const double theta = degrees * 3.141592 / 180;
     body->setVelocity(
         Vec2(static_cast<float>(-m_ballSpeed * std::cos(theta)), static_cast<float>(m_ballSpeed * std::sin(theta))));
+}
+
+bool GameScene::recallBalls()
+{
+    if (m_shotBalls < m_ballCount || m_ballsInFlight.empty()) {
+        return false;
+    }
+    // Where the first ball landed; the launch point while none has.
+    const Vec2 floorPoint = m_launchPoint;
+    std::vector<yb::RefPtr<yb::Sprite>> recalled;
+    for (const FlyingBall& flying : m_ballsInFlight) {
+        yb::Sprite& ball = *flying.sprite;
+        if (yb::PhysicsBody* body = ball.getPhysicsBody()) {
+            body->setVelocity(Vec2(0, 0));
+            body->removeFromWorld();
+        }
+        ball.runAction(yb::actions::moveTo(recallTime, floorPoint));
+        recalled.push_back(flying.sprite);
+    }
+    m_ballsInFlight.clear();
+    if (m_observer) {
+        m_observer->recalled(m_steps);
+    }
+    runAction(yb::actions::sequence({ yb::actions::delay(recallTime),
+        yb::actions::call([this, recalled = std::move(recalled)]() { landRecalledBalls(recalled); }) }));
+    return true;
+}
+
+void GameScene::landRecalledBalls(const std::vector<yb::RefPtr<yb::Sprite>>& balls)
+{
+    for (const yb::RefPtr<yb::Sprite>& ball : balls) {
+        ++m_returnedBalls;
+        if (m_returnedBalls == 1) {
+            placeLandedBall(ball->getTag(), m_launchPoint);
+        }
+        ball->removeFromParent(true);
+    }
+    endTurnIfAllDown();
 }

@@ -53,9 +53,11 @@ GameScene* InGameDialog::runningGame()
 
 yb::ColorLayer* InGameDialog::addCover(std::uint8_t opacity)
 {
+    // All the screen shows, which under the whole-width fit is more than the visible size.
+    const yb::Rect shown = yb::Director::instance().getFit().shownArea();
     yb::ColorLayer* cover = yb::ColorLayer::create(
-        yb::Color4B(coverShade, coverShade, coverShade, opacity), m_visibleSize.width, m_visibleSize.height);
-    cover->setPosition(0, 0);
+        yb::Color4B(coverShade, coverShade, coverShade, opacity), shown.size.width, shown.size.height);
+    cover->setPosition(shown.origin);
     addChild(cover, 0);
     return cover;
 }

@@ -6,9 +6,12 @@
 #include "LoadingLayer.h"
 #include "MenuWidgets.h"
 #include "RankLayer.h"
+#include "ReplayLibrary.h"
+#include "ReplayScene.h"
 #include "SDKManager.h"
 #include "ServerAddresses.h"
 #include "SettingsKeys.h"
+#include "SettingsPanel.h"
 #include "ShopLayer.h"
 #include "actions/Actions.h"
 #include "base/Log.h"
@@ -42,6 +45,10 @@ constexpr const char* soundOffPicture = "ui/sound_off.png";
 constexpr const char* sharePicturePath = "/vantu/quibbleton/share.png";
 /// The top line of the menu, below the screen's top edge.
 constexpr float topOffset = 106;
+/// The sound switch's scale, which the gear beside it shares.
+constexpr float soundItemScale = 0.77f;
+/// From the sound switch's centre to the gear's.
+constexpr float settingsButtonGap = 130;
 constexpr int dialogZ = 100;
 constexpr int rankZ = 10;
 constexpr int sisterGamePlace = 1;
@@ -175,6 +182,7 @@ bool MainScene::init()
     addHeader(best);
     addButtons();
     addSoundItem();
+    addSettingsButton();
     runShopButtonAnimation();
 
     m_soundOn = store.getBool(keys::isSound, true);
@@ -257,11 +265,19 @@ void MainScene::addSoundItem()
 {
     m_soundItem = yb::MenuItemImage::create(soundOnPicture, soundOnPicture, [this](yb::Ref*) { onSound(); });
     m_soundItem->setPosition(m_soundItem->getContentSize().width / 2 + 50, m_visibleSize.height - topOffset);
-    m_soundItem->setScale(0.77f);
+    m_soundItem->setScale(soundItemScale);
     yb::Menu* menu = yb::Menu::create({ m_soundItem });
     menu->setAnchorPoint(Vec2(0, 0));
     menu->setPosition(0, 0);
     addChild(menu, 2);
+}
+
+void MainScene::addSettingsButton()
+{
+    const Vec2 soundAt = m_soundItem->getPosition();
+    m_settingsButton = addButton("c_settings.png", "c_settings_pressed.png",
+        Vec2(soundAt.x + settingsButtonGap, soundAt.y), &MainScene::openSettings, 2);
+    m_settingsButton->setScale(soundItemScale);
 }
 
 void MainScene::runShopButtonAnimation()
@@ -487,6 +503,24 @@ void MainScene::onSound()
     yb::SettingsStore& store = yb::SettingsStore::current();
     store.setBool(keys::isSound, m_soundOn);
     store.flush();
+    yb::Director::instance().getEventDispatcher().dispatchCustomEvent(events::soundChange);
+}
+
+void MainScene::openSettings()
+{
+    menus::playClick();
+    SettingsPanel::Hooks hooks;
+    hooks.toggleSound = [this] { onSound(); };
+    hooks.watch = [](const std::filesystem::path& file) {
+        // A recording that cannot be played is refused with its reason logged; the menu stays.
+        if (yb::Scene* replay = ReplayScene::createScene(file)) {
+            yb::Director::instance().replaceScene(replay);
+        }
+    };
+    if (SettingsPanel* panel = SettingsPanel::create(ReplayLibrary::current().recent(), std::move(hooks))) {
+        addChild(panel, dialogZ);
+    }
+    yb::log("settingsbutton");
 }
 
 void MainScene::onSisterGame()

@@ -57,6 +57,8 @@ public:
     void onFBlikebtn();
     void onRank();
     void onSound();
+    /// Opens the settings panel over the menu.
+    void openSettings();
     /// The sister-game icon was tapped.
     void onSisterGame();
 
@@ -75,6 +77,7 @@ public:
     [[nodiscard]] yb::BitmapLabel* getCoinLabel() const { return m_coinLabel; }
     [[nodiscard]] yb::BitmapLabel* getBestLabel() const { return m_bestLabel; }
     [[nodiscard]] yb::MenuItemImage* getSoundItem() const { return m_soundItem; }
+    [[nodiscard]] yb::Button* getSettingsButton() const { return m_settingsButton; }
     [[nodiscard]] yb::Button* getCoinButton() const { return m_coinButton; }
     [[nodiscard]] yb::Button* getConnectButton() const { return m_connectButton; }
     [[nodiscard]] yb::Button* getPlayButton() const { return m_playButton; }
@@ -101,6 +104,8 @@ private:
     void addHeader(int best);
     void addButtons();
     void addSoundItem();
+    /// The gear beside the sound switch, of the same size.
+    void addSettingsButton();
     /// A button of atlas frames at `position`, acting on a touch's end.
     yb::Button* addButton(
         const char* normal, const char* pressed, yb::Vec2 position, void (MainScene::*handler)(), int localZ = 3);
@@ -126,6 +131,7 @@ private:
     int m_coinCount = 0;
     bool m_soundOn = true;
     yb::MenuItemImage* m_soundItem = nullptr;
+    yb::Button* m_settingsButton = nullptr;
     yb::BitmapLabel* m_bestLabel = nullptr;
     yb::Button* m_coinButton = nullptr;
     yb::Button* m_connectButton = nullptr;

@@ -25,6 +25,8 @@ constexpr const char* gameFiles[] = {
     "ui/arrow.png",
     "ui/help_line.png",
     "ui/pause.png",
+    "ui/fastforward.png",
+    "ui/recall.png",
     "ui/guideline.png",
     "ui/hand.png",
     "particle_texture.png",

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 /// The one source of the game's random draws: fresh uniform unsigned 32-bit
 /// numbers. By default they come from the C library's arc4random; a seeded
@@ -10,6 +11,13 @@
 class RandomSource {
 public:
     using Generator = std::function<std::uint32_t()>;
+
+    /// Where a seeded generator stands: its seed and the draws taken since.
+    struct Position {
+        std::uint32_t seed = 0;
+        std::uint64_t draws = 0;
+        bool operator==(const Position&) const = default;
+    };
 
     /// A fresh uniform 32-bit draw.
     [[nodiscard]] static std::uint32_t draw();
@@ -22,6 +30,18 @@ public:
     /// A deterministic generator started from `seed`; 0 restores arc4random.
     static void useSeed(std::uint32_t seed);
 
+    /// The seeded generator's position; nothing while the draws are not
+    /// seeded (arc4random, or a generator set from outside).
+    [[nodiscard]] static std::optional<Position> position();
+    /// The generator of `position.seed` (not 0), `position.draws` draws on:
+    /// the draws go on exactly as they did from there.
+    static void seek(Position position);
+    /// While the draws come from arc4random, a generator seeded from it takes
+    /// over, so that what follows can be played again; a generator set from
+    /// outside stays. The position, when seeded.
+    static std::optional<Position> seedIfUnseeded();
+
 private:
-    static Generator& generator();
+    struct State;
+    static State& state();
 };

@@ -36,8 +36,18 @@ inline constexpr const char* hasRated = "hasRated";
 inline constexpr const char* timeAppInvite = "timeAppInvite";
 /// text, empty: the ranking server's session cookie.
 inline constexpr const char* session = "Session";
+/// bool, true: the fast-forward and recall buttons show during long volleys.
+inline constexpr const char* fastForwardShown = "fastForwardShown";
+inline constexpr bool defaultFastForwardShown = true;
+/// text, empty: the file name of the stored game's recording, in the replays folder.
+inline constexpr const char* replayFile = "replayFile";
+/// text, empty: "SEED DRAWS", where the random draws stood when the stored game was stored.
+inline constexpr const char* randomPosition = "randomPosition";
 /// text, the device's language: reserved, only logged.
 inline constexpr const char* language = "Language";
+/// bool, false: the game scene shows the playfield's whole width on screens
+/// narrower than the design, between bands above and below.
+inline constexpr const char* wholeBoardOnTall = "wholeBoardOnTall";
 
 inline constexpr int defaultBallCount = 1;
 inline constexpr int defaultFirstPositionX = 621;
@@ -59,6 +69,8 @@ inline constexpr const char* fbLoginSucc = "FBLoginSucc";
 inline constexpr const char* onSisGameHide = "OnSisGameHide";
 /// Show the sister-game icon; user data: the icon picture's address (zero-terminated text).
 inline constexpr const char* onSisGameShow = "OnSisGameShow";
+/// The sound switch was turned and "isSound" stored anew; no user data.
+inline constexpr const char* soundChange = "SoundChange";
 
 /// Custom-event listeners of the screens register with this fixed priority.
 inline constexpr int listenerPriority = 1;

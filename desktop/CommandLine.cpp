@@ -100,6 +100,7 @@ const std::map<std::string, ValueReader, std::less<>>& valueOptions()
         { "--seed", readSeed },
         { "--data-dir", readPath(&RunnerOptions::dataDirectory, "--data-dir") },
         { "--log", readPath(&RunnerOptions::logFile, "--log") },
+        { "--replay", readPath(&RunnerOptions::replay, "--replay") },
         { "--host", readHost },
         { "--ranking-server", readServer(&RunnerOptions::rankingServer, "--ranking-server") },
         { "--attribution-server", readServer(&RunnerOptions::attributionServer, "--attribution-server") },
@@ -182,7 +183,7 @@ Options:
                           run as fast as the machine allows
   --script FILE           timed input and host answers, one command a line:
                             at FRAME down|move|up|tap X Y   (design units)
-                            at FRAME key back|space|enter|left|right|up|down|tab|backtab|pause
+                            at FRAME key back|space|enter|left|right|up|down|tab|backtab|pause|f|r
                             at FRAME pad a|b|x|y|back|start|up|down|left|right
                             at FRAME pad axis X Y | pad unplug   (the left stick, -1 to 1)
                             at FRAME background | foreground | quit
@@ -198,6 +199,10 @@ Options:
   --seed N                seed for every random draw (default: from the clock, logged)
   --data-dir DIR          where the settings store lives (default: the XDG data directory)
   --log FILE              copy the log to FILE
+  --replay FILE           play a recorded game back (the recordings are in the
+                          folder "replays" beside the settings), checking every
+                          turn against the recording; headless, the run ends
+                          with the replay and says whether the game was the same
   --host default|scripted how the host stand-in answers (scripted: script answers only)
   --ranking-server URL    override the build's ranking server
   --attribution-server URL  override the build's attribution server
@@ -209,8 +214,9 @@ Options:
   --version               show the version
 
 A headless run stops at the script's quit, after --frames, or else after the
-script's last command (60 frames without a script).
-Exit status: 0 done, 1 failed (no window, a screenshot not written), 2 bad usage or script.
+script's last command (60 frames without a script; a replay's end with --replay).
+Exit status: 0 done, 1 failed (no window, a screenshot not written, a replay
+refused or not the same game), 2 bad usage or script.
 )";
 }
 

@@ -20,6 +20,8 @@ struct RunnerOptions {
     std::optional<std::uint32_t> seed;
     std::optional<std::filesystem::path> dataDirectory;
     std::optional<std::filesystem::path> logFile;
+    /// A recorded game to play back instead of the main menu.
+    std::optional<std::filesystem::path> replay;
     RuntimeConfig::HostMode hostMode = RuntimeConfig::HostMode::Cooperative;
     std::string rankingServer;
     std::string attributionServer;

@@ -5,6 +5,7 @@
 #include "FrameLoop.h"
 #include "GameApp.h"
 #include "LogFile.h"
+#include "ReplayScene.h"
 #include "ResourcePaths.h"
 #include "RunnerScriptActions.h"
 #include "ScriptParser.h"
@@ -75,12 +76,26 @@ int Runner::run()
     FrameLoop loop(*m_view, *m_clock, router);
     const std::uint64_t frames = loop.run(m_script, actions, frameLimit());
     logTagged("runner", "stopped after %llu frames", static_cast<unsigned long long>(frames));
+    // A replay still playing (the window closed on it) gives the player's store back first.
+    ReplayScene::leave();
     keepWindowPlacement();
     if (m_view->failedScreenshots() > 0) {
         logTagged("runner", "%d screenshot(s) not written", m_view->failedScreenshots());
         return Failed;
     }
-    return Ok;
+    return m_options.replay ? reportReplay() : Ok;
+}
+
+int Runner::reportReplay() const
+{
+    const ReplayScene::Outcome outcome = ReplayScene::outcome();
+    if (outcome.status == ReplayScene::Status::Same) {
+        std::cout << "replay: " << outcome.message << '\n';
+        return Ok;
+    }
+    std::cerr << "yarrowbit: replay of " << m_options.replay->string() << ": "
+              << (outcome.status == ReplayScene::Status::Playing ? "stopped before its end" : outcome.message) << '\n';
+    return Failed;
 }
 
 bool Runner::startLog()
@@ -122,6 +137,7 @@ EngineConfig Runner::engineConfig() const
     runtime.seed = m_options.seed.value_or(seedFromClock());
     runtime.dataDirectory = m_options.dataDirectory.value_or(defaultDataDirectory());
     runtime.headless = m_options.headless;
+    runtime.replayFile = m_options.replay.value_or(std::filesystem::path());
     // The seed is logged so that any run can be replayed with --seed.
     logTagged("runner", "seed %u", runtime.seed);
     std::srand(runtime.seed);
@@ -197,7 +213,7 @@ void Runner::keepWindowPlacement() const
 
 std::optional<std::uint64_t> Runner::frameLimit() const
 {
-    if (m_options.frames || !m_options.headless || m_script.hasQuit()) {
+    if (m_options.frames || !m_options.headless || m_script.hasQuit() || m_options.replay) {
         return m_options.frames;
     }
     const std::optional<std::uint64_t> last = m_script.lastFrame();

@@ -41,6 +41,8 @@ private:
     /// settings; empty without a settings directory.
     [[nodiscard]] static std::filesystem::path windowPlacementFile();
     void keepWindowPlacement() const;
+    /// Says how a --replay run went; its exit code.
+    [[nodiscard]] int reportReplay() const;
     /// The frame count to stop at, when the run has one.
     [[nodiscard]] std::optional<std::uint64_t> frameLimit() const;
 

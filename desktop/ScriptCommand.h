@@ -13,7 +13,7 @@
 namespace yb {
 
 /// The keys a script may name, as `key NAME`.
-inline constexpr std::array<std::pair<std::string_view, KeyCode>, 10> scriptKeyNames { {
+inline constexpr std::array<std::pair<std::string_view, KeyCode>, 12> scriptKeyNames { {
     { "back", KeyCode::Back },
     { "space", KeyCode::Space },
     { "enter", KeyCode::Enter },
@@ -24,6 +24,8 @@ inline constexpr std::array<std::pair<std::string_view, KeyCode>, 10> scriptKeyN
     { "tab", KeyCode::Tab },
     { "backtab", KeyCode::BackTab },
     { "pause", KeyCode::Pause },
+    { "f", KeyCode::F },
+    { "r", KeyCode::R },
 } };
 
 /// The gamepad buttons a script may name, as `pad NAME`.

@@ -20,7 +20,8 @@ enum class TouchPhase { Began, Moved, Ended, Cancelled };
 /// The keys the engine knows. Tab and BackTab (Tab with Shift) step the
 /// focus; Pause asks a running game to pause (a gamepad's Start, or the pad
 /// taken away).
-enum class KeyCode { Unknown, Back, Space, Enter, Left, Right, Up, Down, Tab, BackTab, Pause };
+/// Keys by what they are; F and R are letter keys a game may use.
+enum class KeyCode { Unknown, Back, Space, Enter, Left, Right, Up, Down, Tab, BackTab, Pause, F, R };
 
 /// Base of everything the dispatcher delivers.
 class Event {

@@ -147,6 +147,20 @@ void Engine::replaceSettings(std::unique_ptr<SettingsStore> store)
     }
 }
 
+std::unique_ptr<SettingsStore> Engine::exchangeSettings(std::unique_ptr<SettingsStore> store)
+{
+    if (!store) {
+        return nullptr;
+    }
+    std::unique_ptr<SettingsStore> previous(m_settings.release());
+    m_settings = std::move(store);
+    previous->flush();
+    if (running() == this) {
+        point(m_settings.get());
+    }
+    return previous;
+}
+
 void Engine::bind(Engine* engine)
 {
     runningEngine() = engine;

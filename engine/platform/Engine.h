@@ -85,6 +85,10 @@ public:
     /// Null leaves the engine without a client.
     void replaceHttp(std::unique_ptr<HttpClient> client);
     void replaceSettings(std::unique_ptr<SettingsStore> store);
+    /// Puts `store` in the place of the engine's store and hands that one
+    /// back, flushed, to be put back later (a replay plays on a store of its
+    /// own); null and nothing changed when `store` is null.
+    [[nodiscard]] std::unique_ptr<SettingsStore> exchangeSettings(std::unique_ptr<SettingsStore> store);
 
 private:
     /// Points the accessors' slots at `engine`'s parts, or empties them.

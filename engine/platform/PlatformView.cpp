@@ -11,14 +11,47 @@
 
 namespace yb {
 
+namespace {
+
+/// Fills the parts of a `frame`-sized target outside `viewport` (the bars of
+/// a letterboxed fit) with `colour`.
+void fillBars(SDL_Renderer* renderer, Size frame, const SDL_Rect& viewport, Color4B colour)
+{
+    const int width = static_cast<int>(frame.width);
+    const int height = static_cast<int>(frame.height);
+    const int below = viewport.y + viewport.h;
+    const int right = viewport.x + viewport.w;
+    const SDL_Rect bars[] = {
+        { 0, 0, width, viewport.y },
+        { 0, below, width, height - below },
+        { 0, viewport.y, viewport.x, viewport.h },
+        { right, viewport.y, width - right, viewport.h },
+    };
+    SDL_RenderSetViewport(renderer, nullptr);
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, colour.r, colour.g, colour.b, colour.a);
+    for (const SDL_Rect& bar : bars) {
+        if (bar.w > 0 && bar.h > 0) {
+            SDL_RenderFillRect(renderer, &bar);
+        }
+    }
+}
+
+} // namespace
+
 void PlatformView::render(Scene& scene, const ViewFit& fit)
 {
     Renderer& target = renderer();
-    // Drawing is relative to the viewport; clearing covers the whole frame,
-    // so a letterboxed game has plain bars beside it.
+    // Drawing, clearing included, is relative to the viewport; the bars
+    // around it are filled anew every frame, so a letterboxed game has plain
+    // bars and nothing of an earlier fit stays in them.
     const Rect& area = fit.viewport;
     const SDL_Rect viewport { static_cast<int>(area.minX()), static_cast<int>(area.minY()),
         static_cast<int>(area.size.width), static_cast<int>(area.size.height) };
+    if (area.size.height > 0) {
+        fillBars(target.sdlRenderer(), frameSize(), viewport, clearColor);
+    }
     SDL_RenderSetViewport(target.sdlRenderer(), area.size.height > 0 ? &viewport : nullptr);
     target.beginFrame(fit, area.size.height > 0 ? area.size : frameSize(), clearColor);
     scene.visit(target, Affine::identity(), 255, Color3B::white());

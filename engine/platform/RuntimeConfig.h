@@ -27,6 +27,9 @@ struct RuntimeConfig {
     /// Where the settings store lives.
     std::filesystem::path dataDirectory;
     bool headless = false;
+    /// A recorded game the application plays back instead of its first
+    /// screen; empty for none.
+    std::filesystem::path replayFile;
 
     /// The running engine's configuration; all defaults outside an engine.
     [[nodiscard]] static const RuntimeConfig& current();

@@ -19,13 +19,14 @@ Vec2 ScreenMapping::designFromPixel(Vec2 pixel, Size framePixels, const ViewFit&
         return {};
     }
     const Rect viewport = viewportOf(framePixels, fit);
-    return { (pixel.x - viewport.minX()) / fit.scale, (viewport.maxY() - pixel.y) / fit.scale };
+    return fit.origin + Vec2((pixel.x - viewport.minX()) / fit.scale, (viewport.maxY() - pixel.y) / fit.scale);
 }
 
 Vec2 ScreenMapping::pixelFromDesign(Vec2 design, Size framePixels, const ViewFit& fit)
 {
     const Rect viewport = viewportOf(framePixels, fit);
-    return { viewport.minX() + design.x * fit.scale, viewport.maxY() - design.y * fit.scale };
+    const Vec2 shown = design - fit.origin;
+    return { viewport.minX() + shown.x * fit.scale, viewport.maxY() - shown.y * fit.scale };
 }
 
 Vec2 ScreenMapping::pixelFromWindow(Vec2 windowPoint, Size windowUnits, Size framePixels)

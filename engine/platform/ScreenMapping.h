@@ -6,7 +6,8 @@
 namespace yb {
 
 /// Conversions between window units, screen pixels and design units under
-/// the fixed-height fit. Design (0, 0) is the screen's bottom-left corner.
+/// a view fit. Design (0, 0) is the screen's bottom-left corner unless the
+/// fit shows more than the visible size (the whole-width fit).
 class ScreenMapping {
 public:
     /// A pixel (origin top-left, y down) of a frame `framePixels` high, as

@@ -235,7 +235,8 @@ std::vector<SDL_Rect> Renderer::regionsToDraw()
 
 Affine Renderer::worldToPixelTransform() const
 {
-    return {m_fit.scale, 0, 0, -m_fit.scale, 0, m_framePixels.height};
+    const float s = m_fit.scale;
+    return {s, 0, 0, -s, -m_fit.origin.x * s, m_framePixels.height + m_fit.origin.y * s};
 }
 
 Vec2 Renderer::worldToPixel(Vec2 world) const

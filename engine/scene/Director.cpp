@@ -9,6 +9,7 @@
 #include "scene/Scene.h"
 #include "scheduler/Scheduler.h"
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cmath>
@@ -19,6 +20,9 @@ namespace yb {
 namespace {
 
 constexpr Size defaultDesign { 1242, 2208 };
+/// Fixed ticks catch up at most this much frame time at once (a stall, a
+/// debugger stop), as the real-time clock counts a frame at most this long.
+constexpr double longestCatchUp = 0.25;
 
 /// The language part of a locale name such as "de_AT.UTF-8"; empty for
 /// "C", "POSIX" or anything that does not start with two letters.
@@ -77,6 +81,7 @@ void Director::replaceScene(Scene* scene)
     RefPtr<Scene> next(scene);
     retireRunningScene();
     m_runningScene = next;
+    frameSizeChanged();
     scene->onEnter();
 }
 
@@ -142,7 +147,8 @@ void Director::setDesignResolution(Size design)
 
 void Director::frameSizeChanged()
 {
-    m_fit = m_view ? ViewFit::fixedHeight(m_view->frameSize(), m_design) : ViewFit { 1, m_design };
+    const FitPolicy policy = m_runningScene ? m_runningScene->getFitPolicy() : FitPolicy::FixedHeight;
+    m_fit = m_view ? ViewFit::of(policy, m_view->frameSize(), m_design) : ViewFit { 1, m_design };
 }
 
 void Director::setOverlay(Node* overlay)
@@ -193,17 +199,67 @@ void Director::mainLoop(float dt)
     }
     m_scheduler->runPendingTasks();
     if (!m_paused) {
-        m_scheduler->update(dt);
-        m_actionManager->update(dt);
-        // A callback above may have replaced the scene; the new one steps.
-        if (RefPtr<Scene> scene = m_runningScene; scene && scene->getSimulation()) {
-            scene->getSimulation()->step(dt);
-        }
-        m_totalTime += dt;
+        advanceTime(dt);
     }
     drawFrame();
     AutoreleasePool::current().drain();
     ++m_frames;
+}
+
+void Director::setFixedTicks(bool on)
+{
+    m_fixedTicks = on;
+    m_tickCredit = 0;
+}
+
+void Director::setTimeScale(int steps)
+{
+    if (steps < 1 || steps > maxTimeScale) {
+        logTagged("director", "refused time scale %d", steps);
+        return;
+    }
+    m_timeScale = steps;
+}
+
+void Director::advanceTime(float dt)
+{
+    if (!m_fixedTicks) {
+        runSteps(1, dt);
+        return;
+    }
+    const double interval = m_animationInterval;
+    m_tickCredit = std::min(m_tickCredit + dt, longestCatchUp);
+    // Rounded: frames that come a little early or late, as a real clock's
+    // do, still run one tick each.
+    const auto ticks = static_cast<int>(std::floor(m_tickCredit / interval + 0.5));
+    m_tickCredit -= ticks * interval;
+    runSteps(ticks, static_cast<float>(interval));
+}
+
+void Director::runSteps(int count, float seconds)
+{
+    for (int done = 0; done < count; ++done) {
+        const int scale = m_timeScale;
+        for (int repeat = 0; repeat < scale && m_timeScale == scale && !m_paused; ++repeat) {
+            step(seconds);
+        }
+    }
+}
+
+void Director::step(float seconds)
+{
+    if (m_beforeStep) {
+        // A copy: the callback may replace itself.
+        const std::function<void()> beforeStep = m_beforeStep;
+        beforeStep();
+    }
+    m_scheduler->update(seconds);
+    m_actionManager->update(seconds);
+    // A callback above may have replaced the scene; the new one steps.
+    if (RefPtr<Scene> scene = m_runningScene; scene && scene->getSimulation()) {
+        scene->getSimulation()->step(seconds);
+    }
+    m_totalTime += seconds;
 }
 
 void Director::drawFrame()
@@ -244,9 +300,13 @@ void Director::reset()
     m_fit = ViewFit { 1, defaultDesign };
     m_animationInterval = 1.0 / 60;
     m_totalTime = 0;
+    m_tickCredit = 0;
+    m_timeScale = 1;
+    m_fixedTicks = false;
     m_frames = 0;
     m_languageCode.clear();
     m_clock = nullptr;
+    m_beforeStep = nullptr;
     m_paused = false;
     m_animating = true;
     m_displayStats = false;

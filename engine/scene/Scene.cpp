@@ -25,6 +25,15 @@ bool Scene::init()
     return true;
 }
 
+void Scene::setFitPolicy(FitPolicy policy)
+{
+    m_fitPolicy = policy;
+    Director& director = Director::instance();
+    if (director.getRunningScene() == this) {
+        director.frameSizeChanged();
+    }
+}
+
 void Scene::setSimulation(std::unique_ptr<SceneSimulation> simulation)
 {
     m_simulation = std::move(simulation);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scene/Node.h"
+#include "scene/View.h"
 
 #include <memory>
 
@@ -29,6 +30,12 @@ public:
     /// The physics world, or null. Defined by the physics module.
     [[nodiscard]] class PhysicsWorld* getPhysicsWorld() const;
 
+    /// How the screen shows this scene while it runs; the fixed-height fit
+    /// by default. Both fits give the same visible size, so the scene's
+    /// layout does not depend on it.
+    void setFitPolicy(FitPolicy policy);
+    [[nodiscard]] FitPolicy getFitPolicy() const { return m_fitPolicy; }
+
 protected:
     Scene() = default;
     ~Scene() override;
@@ -37,6 +44,7 @@ protected:
 private:
     friend class Node;
     std::unique_ptr<SceneSimulation> m_simulation;
+    FitPolicy m_fitPolicy = FitPolicy::FixedHeight;
 };
 
 } // namespace yb

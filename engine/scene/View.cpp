@@ -27,4 +27,29 @@ ViewFit ViewFit::fixedHeight(Size framePixels, Size design)
     return fit;
 }
 
+ViewFit ViewFit::wholeWidth(Size framePixels, Size design)
+{
+    ViewFit fit = fixedHeight(framePixels, design);
+    if (fit.visibleSize.width >= design.width || fit.viewport.size.width <= 0) {
+        return fit;
+    }
+    const Rect content = fit.viewport;
+    fit.scale = content.size.width / design.width;
+    const float height = std::round(design.height * fit.scale);
+    fit.viewport = Rect(content.minX(), content.minY() + std::floor((content.size.height - height) / 2),
+        content.size.width, height);
+    fit.origin = Vec2((fit.visibleSize.width - design.width) / 2, 0);
+    return fit;
+}
+
+ViewFit ViewFit::of(FitPolicy policy, Size framePixels, Size design)
+{
+    return policy == FitPolicy::WholeWidth ? wholeWidth(framePixels, design) : fixedHeight(framePixels, design);
+}
+
+Rect ViewFit::shownArea() const
+{
+    return Rect(origin, Size(visibleSize.width - 2 * origin.x, visibleSize.height - 2 * origin.y));
+}
+
 } // namespace yb

@@ -8,7 +8,17 @@ namespace yb {
 
 class Scene;
 
-/// How design units map to the screen: the fixed-height fit.
+/// How a scene has the screen filled.
+enum class FitPolicy {
+    /// The design height fills the screen; the visible width follows its aspect.
+    FixedHeight,
+    /// The same layout as FixedHeight, but a screen narrower than the design
+    /// shows the design's whole width, fitted into the screen's width, with
+    /// bands above and below.
+    WholeWidth,
+};
+
+/// How design units map to the screen.
 struct ViewFit {
     /// The narrowest and the widest screens the layout is made for (width /
     /// height): a frame beyond them shows the game letterboxed in its middle.
@@ -22,11 +32,24 @@ struct ViewFit {
     /// The part of the frame the game is drawn in, in pixels from the
     /// frame's top-left corner; all of it unless letterboxed. Empty: the whole frame.
     Rect viewport = {};
+    /// The design point drawn at the viewport's bottom-left corner: (0, 0)
+    /// unless the viewport shows more than the visible size.
+    Vec2 origin = {};
 
     /// The viewport's height / design height for both axes; the visible width
     /// is ceil(viewport width / scale). The viewport is the whole frame, or
     /// its centre part of the tallest or widest aspect.
     static ViewFit fixedHeight(Size framePixels, Size design);
+    /// The fixed-height fit where it shows the design's whole width. On a
+    /// narrower screen the design width fills the viewport's width and the
+    /// design height its centre part; the visible size stays that of the
+    /// fixed-height fit, centred in the design, so layouts are unchanged.
+    static ViewFit wholeWidth(Size framePixels, Size design);
+    static ViewFit of(FitPolicy policy, Size framePixels, Size design);
+
+    /// The design-unit area the viewport shows: the visible area, and with
+    /// the whole-width fit the design's whole width around it.
+    [[nodiscard]] Rect shownArea() const;
 };
 
 /// Where frames are drawn and input comes from: a window or an offscreen

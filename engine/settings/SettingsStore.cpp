@@ -5,6 +5,7 @@
 
 #include "SettingsDatabase.h"
 
+
 namespace yb {
 namespace {
 

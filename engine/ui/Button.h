@@ -54,6 +54,8 @@ public:
     void setPressedZoom(bool enabled, float zoomScale = 0.1f);
     /// The touch is held down inside the button.
     [[nodiscard]] bool isHighlighted() const { return m_highlighted; }
+    /// The normal look (non-owning; the button holds it), or null when its picture is missing.
+    [[nodiscard]] Sprite* getNormalLook() const { return m_normal.get(); }
 
     void draw(const DrawContext& context) override;
     void onExit() override;

@@ -51,7 +51,8 @@ TEST(TextTable, HoldsEveryKeyTheGameShows)
             << item["key"].GetString() << " is listed twice";
     }
     for (const char* key : {"TEXT_LANGUAGE_001", "TEXT_LANGUAGE_003", "TEXT_LANGUAGE_006", "TEXT_LANGUAGE_007",
-                            "TEXT_LANGUAGE_008"}) {
+                            "TEXT_LANGUAGE_008", "TEXT_LANGUAGE_020", "TEXT_LANGUAGE_021", "TEXT_LANGUAGE_022",
+                            "TEXT_LANGUAGE_023", "TEXT_LANGUAGE_024", "TEXT_LANGUAGE_025"}) {
         ASSERT_TRUE(table.count(key)) << key;
         EXPECT_FALSE(table[key].empty()) << key;
     }

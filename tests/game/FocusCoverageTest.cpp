@@ -255,8 +255,8 @@ using MenuPress = PressCase<MenuFocusTest>;
 std::vector<Node*> mainMenuButtons(MenuFocusTest& f)
 {
     const MainScene& m = *f.menu();
-    return { m.getSoundItem(), m.getCoinButton(), m.getPlayButton(), m.getConnectButton(), m.getLikeButton(),
-        m.getShopButton(), m.getRankButton(), m.getShareButton() };
+    return { m.getSoundItem(), m.getSettingsButton(), m.getCoinButton(), m.getPlayButton(), m.getConnectButton(),
+        m.getLikeButton(), m.getShopButton(), m.getRankButton(), m.getShareButton() };
 }
 
 std::vector<Node*> skinShopButtons(MenuFocusTest& f)

@@ -160,10 +160,42 @@ bool paintTab(const Canvas& canvas, const Args& args)
     return drawLabel(canvas, args, canvas.width() / 2.0, faceTop + (h - lip) / 2, h - lip, w - 2 * radius, ink);
 }
 
+/// An on/off switch: a pill track, green with the knob at the right when
+/// on, grey with the knob at the left when off.
+bool paintToggle(const Canvas& canvas, const Args& args)
+{
+    cairo_t* cr = canvas.cr();
+    const bool on = args.flag("on");
+    const double margin = 4;
+    const double w = canvas.width() - 2 * margin;
+    const double h = canvas.height() - 2 * margin;
+    const double radius = h / 2;
+    canvas.softShadow(margin, margin + 2, w, h - 2, radius, 3, 0.3);
+    canvas.roundedRect(margin, margin, w, h, radius);
+    const Rgb track = on ? palette::kGreen : palette::kGrey;
+    canvas.colour(track.scaled(0.75));
+    cairo_fill(cr);
+    canvas.roundedRect(margin + 3, margin + 3, w - 6, h - 6, radius - 3);
+    canvas.colour(track);
+    cairo_fill(cr);
+    const double knobR = radius - 9;
+    const double knobX = on ? margin + w - radius : margin + radius;
+    canvas.circle(knobX, margin + radius + 2, knobR);
+    canvas.colour(palette::kBlack, 0.25);
+    cairo_fill(cr);
+    canvas.circle(knobX, margin + radius, knobR);
+    canvas.colour(palette::kWhite);
+    cairo_fill(cr);
+    // The state's mark on the bare side of the track, for those who do not read colour.
+    const double markX = on ? margin + radius * 1.1 : margin + w - radius * 1.1;
+    return drawIcon(canvas, on ? "check" : "cross", markX, margin + radius, radius * 0.8, palette::kWhite);
+}
+
 } // namespace
 
 void registerButtonPainters(PainterRegistry& registry)
 {
+    registry.add("toggle", paintToggle);
     registry.add("button", paintButton);
     registry.add("roundbutton", paintRoundButton);
     registry.add("tab", paintTab);

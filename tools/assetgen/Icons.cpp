@@ -277,10 +277,54 @@ void arrowsH(cairo_t* cr)
     arrowHead(cr, -38, 0, M_PI, 18);
 }
 
+void gear(cairo_t* cr)
+{
+    // Eight square teeth round a wheel, with a hole cut through the middle.
+    constexpr int teeth = 8;
+    for (int i = 0; i < teeth; ++i) {
+        cairo_save(cr);
+        cairo_rotate(cr, i * 2 * M_PI / teeth);
+        cairo_rectangle(cr, -9, -45, 18, 20);
+        cairo_restore(cr);
+    }
+    cairo_fill(cr);
+    cairo_arc(cr, 0, 0, 31, 0, 2 * M_PI);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 0, 0, 13, 0, 2 * M_PI);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_fill(cr);
+}
+
 void arrowsV(cairo_t* cr)
 {
     cairo_rotate(cr, M_PI / 2);
     arrowsH(cr);
+}
+
+void fastForward(cairo_t* cr)
+{
+    for (const double x : { -38.0, 2.0 }) {
+        cairo_move_to(cr, x, -30);
+        cairo_line_to(cr, x + 36, 0);
+        cairo_line_to(cr, x, 30);
+        cairo_close_path(cr);
+    }
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_width(cr, 8);
+    cairo_stroke_preserve(cr);
+    cairo_fill(cr);
+}
+
+void recall(cairo_t* cr)
+{
+    // Straight down onto the floor line.
+    cairo_move_to(cr, 0, -38);
+    cairo_line_to(cr, 0, 8);
+    strokeRound(cr, 11);
+    arrowHead(cr, 0, 18, M_PI / 2, 22);
+    cairo_move_to(cr, -36, 36);
+    cairo_line_to(cr, 36, 36);
+    strokeRound(cr, 10);
 }
 
 const std::map<std::string, IconFn, std::less<>> kIcons = {
@@ -289,6 +333,7 @@ const std::map<std::string, IconFn, std::less<>> kIcons = {
     {"mute", mute},       {"lock", lock},     {"wifi", wifi},     {"check", check},     {"cross", cross},
     {"people", people},   {"globe", globe},   {"pause", pauseBars}, {"back", back},     {"clock", clock},
     {"star", star},       {"plus", plus},     {"shuffle", shuffle}, {"arrows_h", arrowsH}, {"arrows_v", arrowsV},
+    {"fastforward", fastForward}, {"recall", recall}, {"gear", gear},
 };
 
 } // namespace

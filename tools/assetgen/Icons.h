@@ -11,7 +11,8 @@ class Canvas;
 /// Flat pictograms drawn in one colour inside a square of side size centred
 /// on (cx, cy): play, replay, home, share, trophy, heart, ball, video, close,
 /// speaker, mute, lock, wifi, check, cross, people, globe, pause, back, clock,
-/// star, plus, shuffle, arrows_h, arrows_v. False for an unknown name.
+/// star, plus, shuffle, arrows_h, arrows_v, fastforward, recall, gear. False
+/// for an unknown name.
 bool drawIcon(const Canvas& canvas, std::string_view name, double cx, double cy, double size, Rgb colour);
 
 /// A five-pointed star path centred on (cx, cy) (not filled).

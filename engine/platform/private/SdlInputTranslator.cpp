@@ -165,6 +165,10 @@ KeyCode SdlInputTranslator::keyFor(SDL_Keycode key)
     case SDLK_PAUSE:
     case SDLK_p:
         return KeyCode::Pause;
+    case SDLK_f:
+        return KeyCode::F;
+    case SDLK_r:
+        return KeyCode::R;
     default:
         return KeyCode::Unknown;
     }

@@ -11,7 +11,7 @@ TEST(CommandLine, ReadsEveryRunOption)
 {
     const CommandLine line = CommandLine::parse(
         { "--headless", "--script", "demo.script", "--frames=120", "--size", "1080x2340", "--seed", "42", "--data-dir",
-            "data", "--log", "run.log", "--host", "scripted", "--ranking-server", "https://rank.test/api",
+            "data", "--log", "run.log", "--replay", "game.txt", "--host", "scripted", "--ranking-server", "https://rank.test/api",
             "--attribution-server=http://attr.test", "--content-server", "https://cdn.test", "--demo", "--no-focus" });
     ASSERT_EQ(line.action, CommandLine::Action::Run) << line.error;
     const RunnerOptions& o = line.options;
@@ -22,6 +22,7 @@ TEST(CommandLine, ReadsEveryRunOption)
     EXPECT_EQ(o.seed, 42u);
     EXPECT_EQ(o.dataDirectory, std::filesystem::path("data"));
     EXPECT_EQ(o.logFile, std::filesystem::path("run.log"));
+    EXPECT_EQ(o.replay, std::filesystem::path("game.txt"));
     EXPECT_EQ(o.hostMode, RuntimeConfig::HostMode::Scripted);
     EXPECT_EQ(o.rankingServer, "https://rank.test/api");
     EXPECT_EQ(o.attributionServer, "http://attr.test");

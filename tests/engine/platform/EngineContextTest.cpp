@@ -172,6 +172,26 @@ TEST(EngineContextTest, IsBuiltFromItsConfiguration)
     EXPECT_EQ(Application::instance(), engine.application());
 }
 
+TEST(EngineContextTest, ASettingsStorePutAsideComesBackAsItWas)
+{
+    test::TempDir dir;
+    EngineConfig config;
+    config.runtime.dataDirectory = dir.path() / "data";
+    Engine engine(std::move(config));
+    SettingsStore::current().setInt("coinNum", 70);
+    std::unique_ptr<SettingsStore> aside = engine.exchangeSettings(SettingsStore::openInMemory());
+    ASSERT_NE(aside, nullptr);
+    EXPECT_FALSE(aside->hasPendingWrites()) << "flushed when put aside";
+    EXPECT_FALSE(SettingsStore::current().isPersistent());
+    SettingsStore::current().setInt("coinNum", 5);
+    EXPECT_EQ(engine.exchangeSettings(nullptr), nullptr);
+    const std::unique_ptr<SettingsStore> replaced = engine.exchangeSettings(std::move(aside));
+    EXPECT_EQ(replaced->getInt("coinNum", 0), 5);
+    EXPECT_EQ(&SettingsStore::current(), &engine.settings());
+    EXPECT_EQ(SettingsStore::current().getInt("coinNum", 0), 70);
+    EXPECT_EQ(SettingsStore::open(dir.path() / "data")->getInt("coinNum", 0), 70);
+}
+
 // The order of the members is the order of the teardown: the client goes
 // first, then the application, then the scene, while the director, the
 // store and the sound it uses are still the engine's.

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 namespace yb {
 namespace {
 
@@ -70,6 +73,44 @@ TEST(ScreenMapping, FitsTheVisibleWidthOfBothScreens)
 {
     EXPECT_EQ(ViewFit::fixedHeight({ 1080, 1920 }, design).visibleSize, Size(1242, 2208));
     EXPECT_EQ(ViewFit::fixedHeight({ 1080, 2340 }, design).visibleSize, Size(1020, 2208));
+}
+
+// A screen narrower than the design shows its whole width under bands, with
+// the visible size (the layout) unchanged; other screens keep the fixed-height fit.
+TEST(ScreenMapping, TheWholeWidthFitShowsTheDesignsWidthBetweenBands)
+{
+    struct Case {
+        Size frame;
+        Rect viewport;
+        Vec2 origin;
+        Vec2 cornerPixel; ///< the viewport's bottom-left pixel, where the origin is drawn
+    };
+    const Case cases[] = {
+        { { 1080, 2340 }, { 0, 210, 1080, 1920 }, { -111, 0 }, { 0, 2130 } },
+        { { 900, 3000 }, { 0, 700, 900, 1600 }, { -147.5f, 0 }, { 0, 2300 } },
+        { { 1080, 1920 }, { 0, 0, 1080, 1920 }, { 0, 0 }, { 0, 1920 } },
+        { { 1920, 1080 }, { 555, 0, 810, 1080 }, { 0, 0 }, { 555, 1080 } },
+    };
+    for (const Case& c : cases) {
+        const std::string screen = std::to_string(int(c.frame.width)) + "x" + std::to_string(int(c.frame.height));
+        const ViewFit fixed = ViewFit::fixedHeight(c.frame, design);
+        const ViewFit fit = ViewFit::of(FitPolicy::WholeWidth, c.frame, design);
+        EXPECT_EQ(fit.viewport, c.viewport) << screen;
+        EXPECT_EQ(fit.origin, c.origin) << screen;
+        EXPECT_EQ(fit.visibleSize, fixed.visibleSize) << screen;
+        const Rect shown = fit.shownArea();
+        EXPECT_NEAR(shown.size.width, std::max(design.width, fixed.visibleSize.width), 0.01f) << screen;
+        EXPECT_NEAR(shown.size.width * fit.scale, c.viewport.size.width, 0.5f) << screen;
+        EXPECT_NEAR(shown.size.height * fit.scale, c.viewport.size.height, 0.5f) << screen;
+
+        const Vec2 corner = ScreenMapping::designFromPixel(c.cornerPixel, c.frame, fit);
+        EXPECT_NEAR(corner.x, c.origin.x, 0.01f) << screen;
+        EXPECT_NEAR(corner.y, 0, 0.01f) << screen;
+        const Vec2 middle(fixed.visibleSize.width / 2, 1104);
+        const Vec2 back = ScreenMapping::designFromPixel(ScreenMapping::pixelFromDesign(middle, c.frame, fit), c.frame, fit);
+        EXPECT_NEAR(back.x, middle.x, 0.01f) << screen;
+        EXPECT_NEAR(back.y, middle.y, 0.01f) << screen;
+    }
 }
 
 TEST(ScreenMapping, ScalesWindowUnitsToDrawablePixels)

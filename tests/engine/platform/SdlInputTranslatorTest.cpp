@@ -149,7 +149,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyTranslation,
         KeyCase { SDLK_RETURN, KeyCode::Enter }, KeyCase { SDLK_KP_ENTER, KeyCode::Enter },
         KeyCase { SDLK_LEFT, KeyCode::Left }, KeyCase { SDLK_RIGHT, KeyCode::Right }, KeyCase { SDLK_UP, KeyCode::Up },
         KeyCase { SDLK_DOWN, KeyCode::Down }, KeyCase { SDLK_TAB, KeyCode::Tab },
-        KeyCase { SDLK_PAUSE, KeyCode::Pause }, KeyCase { SDLK_p, KeyCode::Pause }));
+        KeyCase { SDLK_PAUSE, KeyCode::Pause }, KeyCase { SDLK_p, KeyCode::Pause }, KeyCase { SDLK_f, KeyCode::F },
+        KeyCase { SDLK_r, KeyCode::R }));
 
 TEST_F(SdlInputTranslatorTest, ShiftTabIsBackTabAndItsReleaseMatchesThePress)
 {

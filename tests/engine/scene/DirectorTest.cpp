@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace yb {
 namespace {
@@ -226,6 +228,76 @@ TEST_F(DirectorTest, EndIsOnlyARequest)
     EXPECT_EQ(director().getFrameCount(), 1u);
 }
 
+struct StepCase {
+    const char* name;
+    bool fixedTicks;
+    int timeScale;
+    /// Frame times, in frame intervals.
+    std::vector<double> frames;
+    /// The steps the frames run, each one interval long with fixed ticks.
+    int steps;
+};
+
+class TimeStepTest : public DirectorTest, public ::testing::WithParamInterface<StepCase> { };
+
+TEST_P(TimeStepTest, FramesRunWholeStepsOfTheirTime)
+{
+    const StepCase& c = GetParam();
+    Scene* scene = runNewScene();
+    Node* node = Node::create();
+    scene->addChild(node);
+    std::vector<float> steps;
+    director().getScheduler().scheduleUpdate(node, 0, [&steps](float dt) { steps.push_back(dt); });
+    director().setFixedTicks(c.fixedTicks);
+    director().setTimeScale(c.timeScale);
+    double frameTotal = 0;
+    for (const double frames : c.frames) {
+        director().mainLoop(static_cast<float>(frames * director().getAnimationInterval()));
+        frameTotal += frames * director().getAnimationInterval();
+    }
+    ASSERT_EQ(static_cast<int>(steps.size()), c.steps);
+    if (c.fixedTicks) {
+        for (const float dt : steps) {
+            EXPECT_FLOAT_EQ(dt, static_cast<float>(director().getAnimationInterval()));
+        }
+    } else {
+        EXPECT_NEAR(director().getTotalTime(), frameTotal * c.timeScale, 1e-6);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, TimeStepTest,
+    ::testing::Values(StepCase { "frameTime", false, 1, { 1, 0.5, 2 }, 3 },
+        StepCase { "frameTimeScaled", false, 8, { 1, 2 }, 16 },
+        StepCase { "ticksOnTime", true, 1, { 1, 1, 1 }, 3 },
+        StepCase { "ticksOfJitteryFrames", true, 1, { 1.4, 0.6, 1.3, 0.7 }, 4 },
+        StepCase { "lateFrameRunsTwoTicks", true, 1, { 1, 2 }, 3 },
+        StepCase { "earlyFramesWait", true, 1, { 0.3, 0.3, 0.3 }, 1 },
+        StepCase { "ticksScaled", true, 8, { 1, 2 }, 24 },
+        StepCase { "stallCatchesUpAQuarterSecond", true, 1, { 600 }, 15 }),
+    [](const ::testing::TestParamInfo<StepCase>& param) { return std::string(param.param.name); });
+
+TEST_F(DirectorTest, AStepThatChangesTheScaleEndsItsRun)
+{
+    Scene* scene = runNewScene();
+    Node* node = Node::create();
+    scene->addChild(node);
+    int steps = 0;
+    director().getScheduler().scheduleUpdate(node, 0, [&steps](float) {
+        if (++steps == 3) {
+            director().setTimeScale(1);
+        }
+    });
+    director().setFixedTicks(true);
+    director().setTimeScale(8);
+    director().mainLoop(frameTime);
+    EXPECT_EQ(steps, 3);
+    director().mainLoop(frameTime);
+    EXPECT_EQ(steps, 4);
+    director().setTimeScale(0);
+    director().setTimeScale(director().maxTimeScale + 1);
+    EXPECT_EQ(director().getTimeScale(), 1);
+}
+
 struct FitCase {
     Size frame;
     Size visible;
@@ -261,6 +333,30 @@ TEST_F(DirectorTest, FitFollowsTheFrameWhenItChanges)
     EXPECT_EQ(director().getVisibleSize(), Size(1020, 2208));
     director().setDesignResolution({ 0, 100 });
     EXPECT_EQ(director().getDesignResolution(), Size(1242, 2208));
+}
+
+TEST_F(DirectorTest, TheRunningScenesFitPolicyHoldsWhileItRunsAndThroughAResize)
+{
+    auto view = std::make_unique<FakeView>(Size(1080, 2340), &m_log);
+    FakeView* raw = view.get();
+    director().setView(std::move(view));
+    director().setDesignResolution({ 1242, 2208 });
+    Scene* whole = Scene::create();
+    whole->setFitPolicy(FitPolicy::WholeWidth);
+    EXPECT_EQ(director().getFit().origin, Vec2()) << "not before it runs";
+    director().runWithScene(whole);
+    EXPECT_EQ(director().getFit().origin, Vec2(-111, 0));
+    EXPECT_EQ(director().getVisibleSize(), Size(1020, 2208));
+
+    raw->resize({ 900, 2100 });
+    director().frameSizeChanged();
+    EXPECT_EQ(director().getFit().viewport, Rect(0, 250, 900, 1600));
+
+    director().replaceScene(Scene::create());
+    EXPECT_EQ(director().getFit().origin, Vec2());
+    EXPECT_EQ(director().getFit().viewport, Rect(0, 0, 900, 2100));
+    director().getRunningScene()->setFitPolicy(FitPolicy::WholeWidth);
+    EXPECT_EQ(director().getFit().viewport, Rect(0, 250, 900, 1600)) << "a change of the running scene's policy";
 }
 
 struct LocaleCase {
