@@ -8,7 +8,7 @@
 #include "RandomSource.h"
 #include "files/FileLookup.h"
 #include "platform/RuntimeConfig.h"
-#include "platform/SdlWindowView.h"
+#include "platform/Window.h"
 #include "render/SpriteFrameCache.h"
 #include "scene/Director.h"
 
@@ -28,9 +28,9 @@ bool GameApp::didFinishLaunching()
     yb::Director& director = yb::Director::instance();
     director.setKeepScreenOn(true);
     if (director.getView() == nullptr) {
-        yb::SdlWindowView::Options window;
+        yb::WindowOptions window;
         window.title = "My Game";
-        director.setView(yb::SdlWindowView::create(window));
+        director.setView(yb::openWindow(window));
     }
     director.setDesignResolution(yb::Size(designWidth, designHeight));
     director.setDisplayStats(false);

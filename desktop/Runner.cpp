@@ -17,8 +17,8 @@
 #include "platform/InputRouter.h"
 #include "platform/RealTimeFrameClock.h"
 #include "platform/RuntimeConfig.h"
-#include "platform/SdlWindowView.h"
 #include "platform/VirtualFrameClock.h"
+#include "platform/Window.h"
 #include "scene/Director.h"
 #include "settings/DataDirectory.h"
 #include "ui/FocusNavigator.h"
@@ -163,7 +163,7 @@ bool Runner::createView()
         m_clock = std::make_unique<VirtualFrameClock>();
         FrameStep::followClock(*m_clock);
     } else {
-        SdlWindowView::Options window;
+        WindowOptions window;
         std::tie(window.width, window.height) = m_options.size.value_or(defaultWindowSize);
         window.icon = windowIcon;
         window.placement = WindowPlacement::read(windowPlacementFile());
@@ -174,7 +174,7 @@ bool Runner::createView()
         if (const std::filesystem::path& data = RuntimeConfig::current().dataDirectory; !data.empty()) {
             window.gamepadMappings = data / "gamecontrollerdb.txt";
         }
-        view = SdlWindowView::create(window);
+        view = openWindow(window);
         m_clock = std::make_unique<RealTimeFrameClock>();
     }
     if (!view) {
@@ -203,9 +203,11 @@ std::filesystem::path Runner::windowPlacementFile()
 
 void Runner::keepWindowPlacement() const
 {
-    const auto* window = dynamic_cast<const SdlWindowView*>(m_view);
-    if (window != nullptr && !windowPlacementFile().empty()) {
-        static_cast<void>(window->placement().write(windowPlacementFile()));
+    if (m_view == nullptr || windowPlacementFile().empty()) {
+        return;
+    }
+    if (const std::optional<WindowPlacement> placement = windowPlacement(*m_view)) {
+        static_cast<void>(placement->write(windowPlacementFile()));
     }
 }
 

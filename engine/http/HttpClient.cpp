@@ -2,7 +2,8 @@
 
 #include "base/Assert.h"
 #include "base/EngineSlot.h"
-#include "http/CurlWorker.h"
+
+#include "CurlWorker.h"
 
 namespace yb {
 

@@ -79,7 +79,7 @@ PhysicsMaterial checked(const PhysicsMaterial& material)
 } // namespace
 
 PhysicsBody::PhysicsBody(float mass, float moment, bool dynamic)
-    : m_body(cpBodyNew(usableMass(mass), usableMass(moment)))
+    : m_body(cpBodyNew(usableMass(mass), usableMass(moment)), cpBodyFree)
     , m_mass(usableMass(mass))
     , m_moment(usableMass(moment))
     , m_dynamic(dynamic)
@@ -168,18 +168,18 @@ PhysicsBody* PhysicsBody::finish(PhysicsBody* body, const PhysicsMaterial& mater
 
 void PhysicsBody::addCircleShape(float radius, Vec2 offset)
 {
-    m_shapes.emplace_back(cpCircleShapeNew(m_body.get(), radius, toCp(offset)));
+    m_shapes.emplace_back(cpCircleShapeNew(m_body.get(), radius, toCp(offset)), cpShapeFree);
 }
 
 void PhysicsBody::addBoxShape(Size size, Vec2 offset)
 {
     const cpBB box = cpBBNewForExtents(toCp(offset), size.width / 2, size.height / 2);
-    m_shapes.emplace_back(cpBoxShapeNew2(m_body.get(), box, 0));
+    m_shapes.emplace_back(cpBoxShapeNew2(m_body.get(), box, 0), cpShapeFree);
 }
 
 void PhysicsBody::addSegmentShape(Vec2 from, Vec2 to, float radius)
 {
-    m_shapes.emplace_back(cpSegmentShapeNew(m_body.get(), toCp(from), toCp(to), radius));
+    m_shapes.emplace_back(cpSegmentShapeNew(m_body.get(), toCp(from), toCp(to), radius), cpShapeFree);
 }
 
 // Type, rotation and masks ---------------------------------------------------

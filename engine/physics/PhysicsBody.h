@@ -1,12 +1,18 @@
 #pragma once
 
 #include "base/Geometry.h"
-#include "physics/ChipmunkHandles.h"
 #include "physics/PhysicsMaterial.h"
 #include "scene/Node.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+// Chipmunk's own typedefs name these structs; declaring them keeps its
+// headers out of ours.
+struct cpBody;
+struct cpShape;
+struct cpSpace;
 
 namespace yb {
 
@@ -140,8 +146,10 @@ private:
     /// `parentRotation` describe the node's parent.
     void moveNode(const Affine& worldToParent, float parentRotation);
 
-    chipmunk::BodyHandle m_body;
-    std::vector<chipmunk::ShapeHandle> m_shapes;
+    // Freed by Chipmunk's own functions, passed where they are made; the
+    // body and its shapes must be out of their space by then.
+    std::unique_ptr<cpBody, void (*)(cpBody*)> m_body;
+    std::vector<std::unique_ptr<cpShape, void (*)(cpShape*)>> m_shapes;
     Node* m_node = nullptr;
     PhysicsWorld* m_world = nullptr;
 

@@ -73,7 +73,7 @@ PhysicsBody* bodyOf(const cpShape* shape)
 } // namespace
 
 PhysicsWorld::PhysicsWorld()
-    : m_space(cpSpaceNew())
+    : m_space(cpSpaceNew(), cpSpaceFree)
 {
     cpSpaceSetGravity(m_space.get(), cpv(0, -98));
     cpSpaceSetIterations(m_space.get(), solverIterations);

@@ -2,13 +2,16 @@
 
 #include "base/Geometry.h"
 #include "base/RefPtr.h"
-#include "physics/ChipmunkHandles.h"
 #include "scene/Scene.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+// Chipmunk's own typedefs name these structs; declaring them keeps its
+// headers out of ours.
 struct cpArbiter;
+struct cpSpace;
 
 namespace yb {
 
@@ -98,7 +101,8 @@ private:
     /// through each other (ignored, or taken out of the world meanwhile).
     bool deliverContact(PhysicsBody& a, PhysicsBody& b);
 
-    chipmunk::SpaceHandle m_space;
+    /// Freed by Chipmunk's own function, which the constructor passes.
+    std::unique_ptr<cpSpace, void (*)(cpSpace*)> m_space;
     std::vector<RefPtr<PhysicsBody>> m_bodies;
     /// Bodies whose Chipmunk side waits for the end of the step; retained so
     /// that a body dropped by its node lives until it has left the space.

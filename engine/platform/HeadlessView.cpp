@@ -1,6 +1,10 @@
 #include "platform/HeadlessView.h"
 
+#include "OffscreenSurface.h"
+
 namespace yb {
+
+static_assert(HeadlessView::maxSide == OffscreenSurface::maxSide);
 
 std::unique_ptr<HeadlessView> HeadlessView::create(int width, int height)
 {
@@ -14,5 +18,20 @@ HeadlessView::HeadlessView(Key, std::unique_ptr<OffscreenSurface> surface)
 }
 
 HeadlessView::~HeadlessView() = default;
+
+Size HeadlessView::frameSize() const
+{
+    return m_surface->size();
+}
+
+Renderer& HeadlessView::renderer()
+{
+    return m_surface->renderer();
+}
+
+std::optional<Color4B> HeadlessView::pixelAt(int x, int y) const
+{
+    return m_surface->pixelAt(x, y);
+}
 
 } // namespace yb

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/OffscreenSurface.h"
 #include "platform/PlatformView.h"
 
 #include <memory>
@@ -8,13 +7,15 @@
 
 namespace yb {
 
+class OffscreenSurface;
+
 /// A view with no window and no display: frames are drawn into an
 /// offscreen surface through the same Renderer a window uses, so its pixels
 /// are what a player would see.
 class HeadlessView final : public PlatformView {
 public:
     /// The largest side accepted, to keep a typo from allocating gigabytes.
-    static constexpr int maxSide = OffscreenSurface::maxSide;
+    static constexpr int maxSide = 8192;
 
     /// A view of `width` × `height` pixels; null (and one log line) when the
     /// size is out of range or the surface cannot be made. Caller owns it.
@@ -28,14 +29,14 @@ public:
     HeadlessView(Key, std::unique_ptr<OffscreenSurface> surface);
     ~HeadlessView() override;
 
-    [[nodiscard]] Size frameSize() const override { return m_surface->size(); }
+    [[nodiscard]] Size frameSize() const override;
     [[nodiscard]] std::string name() const override { return "headless"; }
     void pumpEvents(InputRouter&) override { }
-    [[nodiscard]] Renderer& renderer() override { return m_surface->renderer(); }
+    [[nodiscard]] Renderer& renderer() override;
 
     /// The colour of pixel (x, y) of the last frame, origin top-left; nothing
     /// outside the surface.
-    [[nodiscard]] std::optional<Color4B> pixelAt(int x, int y) const { return m_surface->pixelAt(x, y); }
+    [[nodiscard]] std::optional<Color4B> pixelAt(int x, int y) const;
 
 protected:
     void present() override { }

@@ -1,5 +1,7 @@
 #include "platform/HostView.h"
 
+#include "OffscreenSurface.h"
+
 namespace yb {
 
 std::unique_ptr<HostView> HostView::create(int width, int height, KeepScreenOn keepScreenOn)
@@ -15,6 +17,31 @@ HostView::HostView(Key, std::unique_ptr<OffscreenSurface> surface, KeepScreenOn 
 }
 
 HostView::~HostView() = default;
+
+Size HostView::frameSize() const
+{
+    return m_surface->size();
+}
+
+Renderer& HostView::renderer()
+{
+    return m_surface->renderer();
+}
+
+int HostView::width() const
+{
+    return m_surface->width();
+}
+
+int HostView::height() const
+{
+    return m_surface->height();
+}
+
+bool HostView::copyFrame(std::span<std::uint32_t> argb) const
+{
+    return m_surface->copyArgb(argb);
+}
 
 void HostView::setKeepScreenOn(bool on)
 {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/OffscreenSurface.h"
 #include "platform/PlatformView.h"
 
 #include <cstdint>
@@ -9,6 +8,8 @@
 #include <span>
 
 namespace yb {
+
+class OffscreenSurface;
 
 /// The view of a host that owns the screen (a phone's activity): frames
 /// are drawn into an offscreen surface, exactly as the headless view draws
@@ -32,16 +33,18 @@ public:
     HostView(Key, std::unique_ptr<OffscreenSurface> surface, KeepScreenOn keepScreenOn);
     ~HostView() override;
 
-    [[nodiscard]] Size frameSize() const override { return m_surface->size(); }
+    [[nodiscard]] Size frameSize() const override;
     [[nodiscard]] std::string name() const override { return "host"; }
     void pumpEvents(InputRouter&) override { }
-    [[nodiscard]] Renderer& renderer() override { return m_surface->renderer(); }
+    [[nodiscard]] Renderer& renderer() override;
     void setKeepScreenOn(bool on) override;
 
-    [[nodiscard]] int width() const { return m_surface->width(); }
-    [[nodiscard]] int height() const { return m_surface->height(); }
-    /// The last frame drawn, as OffscreenSurface::copyArgb gives it.
-    [[nodiscard]] bool copyFrame(std::span<std::uint32_t> argb) const { return m_surface->copyArgb(argb); }
+    [[nodiscard]] int width() const;
+    [[nodiscard]] int height() const;
+    /// Copies the last frame drawn into `argb`, row after row from the
+    /// top-left, each pixel as 0xAARRGGBB with alpha 255: Java's int colour.
+    /// False, with `argb` untouched, when it holds fewer than width × height.
+    [[nodiscard]] bool copyFrame(std::span<std::uint32_t> argb) const;
 
 protected:
     void present() override { }

@@ -1,10 +1,11 @@
 #include "platform/PlatformView.h"
 
 #include "base/Log.h"
-#include "platform/SdlHandles.h"
 #include "render/Renderer.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
+
+#include "SdlHandles.h"
 
 #include <SDL_image.h>
 

@@ -2,7 +2,8 @@
 
 #include "base/Log.h"
 #include "files/FileLookup.h"
-#include "render/PictureCodecs.h"
+
+#include "PictureCodecs.h"
 
 #include <SDL.h>
 

@@ -2,10 +2,13 @@
 
 #include "base/Assert.h"
 #include "base/Log.h"
-#include "render/BakedCopies.h"
-#include "render/BlendedColours.h"
-#include "render/DrawReplay.h"
 #include "render/Texture.h"
+
+#include "BakedCopies.h"
+#include "BlendedColours.h"
+#include "DirtyRegion.h"
+#include "DrawList.h"
+#include "DrawReplay.h"
 
 #include <SDL.h>
 
@@ -143,7 +146,11 @@ std::array<SDL_FPoint, 4> turnedCorners(const SDL_FRect& target, double degrees)
 
 } // namespace
 
-Renderer::Renderer(SDL_Renderer* renderer) : m_renderer(renderer)
+Renderer::Renderer(SDL_Renderer* renderer)
+    : m_renderer(renderer)
+    , m_frame(std::make_unique<DrawList>())
+    , m_previous(std::make_unique<DrawList>())
+    , m_dirty(std::make_unique<DirtyRegion>())
 {
     YB_ASSERT(renderer != nullptr, "a renderer needs an SDL renderer");
     returnBigBuffersToTheSystem();
@@ -182,7 +189,7 @@ void Renderer::beginFrame(const ViewFit& fit, Size framePixels, Color4B clear)
     m_stats = {};
     m_clips.clear();
     applyClip();
-    m_frame.clear();
+    m_frame->clear();
     DrawCommand command;
     command.kind = DrawCommand::Kind::Clear;
     command.blend = BlendMode::Opaque;
@@ -197,7 +204,7 @@ void Renderer::endFrame()
 {
     DrawReplay replay(m_renderer, m_baked.get(), m_blendedColours.get(), m_stats);
     for (const SDL_Rect& region : regionsToDraw()) {
-        replay.play(m_frame, region);
+        replay.play(*m_frame, region);
     }
     replay.finish();
     SDL_RenderFlush(m_renderer);
@@ -217,13 +224,13 @@ void Renderer::setKeepsFrames(bool keeps)
 
 std::vector<SDL_Rect> Renderer::regionsToDraw()
 {
-    m_dirty.reset(static_cast<int>(m_framePixels.width), static_cast<int>(m_framePixels.height));
+    m_dirty->reset(static_cast<int>(m_framePixels.width), static_cast<int>(m_framePixels.height));
     if (m_previousShown) {
-        m_dirty.markChanges(m_previous, m_frame);
+        m_dirty->markChanges(*m_previous, *m_frame);
     } else {
-        m_dirty.markAll();
+        m_dirty->markAll();
     }
-    return m_dirty.rectangles(m_frame);
+    return m_dirty->rectangles(*m_frame);
 }
 
 Affine Renderer::worldToPixelTransform() const
@@ -435,14 +442,14 @@ void Renderer::record(DrawCommand command, const SDL_Rect& reach)
         if (command.covers) {
             command.cover = command.bounds;
         }
-        m_frame.add(command);
+        m_frame->add(command);
     }
 }
 
 void Renderer::recordMesh(DrawCommand command, std::span<const SDL_Vertex> vertices, std::span<const int> indices)
 {
     if (clipToTarget(command, boxAround(vertices, [](const SDL_Vertex& vertex) { return vertex.position; }))) {
-        m_frame.addMesh(command, vertices, indices);
+        m_frame->addMesh(command, vertices, indices);
     }
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "render/DirtyRegion.h"
-#include "render/DrawList.h"
 #include "render/RenderTypes.h"
 #include "scene/View.h"
 
@@ -10,14 +8,22 @@
 #include <unordered_set>
 #include <vector>
 
+// SDL's own typedefs name these structs; declaring them keeps its headers
+// out of ours.
+struct SDL_FRect;
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Vertex;
 
 namespace yb {
 
 class BakedCopies;
 class BlendedColours;
+class DirtyRegion;
+class DrawList;
 class Texture;
+struct DrawCommand;
 
 /// Draws the scene tree through an SDL renderer: a window's, or a software
 /// renderer on an offscreen surface (the headless view); the code path is
@@ -131,9 +137,9 @@ private:
     std::unique_ptr<BakedCopies> m_baked;
     std::unique_ptr<BlendedColours> m_blendedColours;
     /// This frame's drawing, and the last frame's (what the target shows).
-    DrawList m_frame;
-    DrawList m_previous;
-    DirtyRegion m_dirty;
+    std::unique_ptr<DrawList> m_frame;
+    std::unique_ptr<DrawList> m_previous;
+    std::unique_ptr<DirtyRegion> m_dirty;
     bool m_keepsFrames = false;
     /// m_previous is what the target shows: it was drawn whole at this size.
     bool m_previousShown = false;

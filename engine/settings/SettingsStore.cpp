@@ -2,7 +2,8 @@
 
 #include "base/EngineSlot.h"
 #include "base/Log.h"
-#include "settings/SettingsDatabase.h"
+
+#include "SettingsDatabase.h"
 
 
 namespace yb {

@@ -1,8 +1,9 @@
 #include "sound/MixerOpener.h"
 
 #include "base/Log.h"
-#include "sound/MixerSoundBackend.h"
 #include "sound/SoundEngine.h"
+
+#include "MixerSoundBackend.h"
 
 #include <memory>
 

@@ -2,7 +2,8 @@
 
 #include "base/Log.h"
 #include "render/Renderer.h"
-#include "text/SystemFont.h"
+
+#include "SystemFont.h"
 
 #include <SDL_ttf.h>
 

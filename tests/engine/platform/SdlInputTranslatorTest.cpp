@@ -1,4 +1,4 @@
-#include "platform/SdlInputTranslator.h"
+#include "SdlInputTranslator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/SdlWindowView.h"
+#include "SdlWindowView.h"
 #include "ViewTestSupport.h"
 #include "base/Log.h"
 #include "events/EventDispatcher.h"

@@ -1,6 +1,7 @@
 #include "platform/WindowPlacement.h"
-#include "platform/SdlWindowView.h"
 #include "support/TempDir.h"
+
+#include "SdlWindowView.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
 #include "sound/MixerOpener.h"
-#include "sound/MixerSoundBackend.h"
 #include "sound/SilentSoundBackend.h"
 #include "sound/SoundEngine.h"
+
+#include "MixerSoundBackend.h"
 
 #include "SoundFixture.h"
 

@@ -1,5 +1,6 @@
-#include "sound/MixerSoundBackend.h"
 #include "sound/SoundEngine.h"
+
+#include "MixerSoundBackend.h"
 
 #include "SoundFixture.h"
 

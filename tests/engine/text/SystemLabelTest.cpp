@@ -1,8 +1,9 @@
 #include "support/RenderTestSupport.h"
 
 #include "render/Texture.h"
-#include "text/SystemFont.h"
 #include "text/SystemLabel.h"
+
+#include "SystemFont.h"
 
 #include <SDL_ttf.h>
 
