@@ -28,11 +28,8 @@ std::string boardAfterGame(std::uint32_t seed)
     }
     HeadlessGame::runGame();
     PlayBot bot(seed);
-    for (int turn = 0; turn < turns; ++turn) {
-        if (!bot.playTurn()) {
-            ADD_FAILURE() << "turn " << turn + 1 << " did not end";
-            return {};
-        }
+    if (!playTurns(bot, turns)) {
+        return {};
     }
     const GameScene* game = HeadlessGame::game();
     return game ? std::to_string(game->getStage()) + " " + game->boardText() : std::string();

@@ -1,6 +1,7 @@
 #include "GameTestSupport.h"
 
 #include "LFStrings.h"
+#include "PlayBot.h"
 #include "RandomSource.h"
 #include "base/Assert.h"
 #include "base/Log.h"
@@ -8,6 +9,8 @@
 #include "scene/Director.h"
 #include "scene/Scene.h"
 #include "sound/SoundEngine.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
@@ -99,6 +102,17 @@ std::unique_ptr<SettingsStore> GameTest::reopenStore() const
 RecordingSoundBackend& GameTest::sounds()
 {
     return static_cast<RecordingSoundBackend&>(SoundEngine::instance().backend());
+}
+
+bool playTurns(PlayBot& bot, int turns)
+{
+    for (int turn = 0; turn < turns; ++turn) {
+        if (!bot.playTurn()) {
+            ADD_FAILURE() << "turn " << turn + 1 << " did not end";
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace yb::test

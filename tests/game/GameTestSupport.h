@@ -17,7 +17,12 @@
 #include <string_view>
 #include <vector>
 
+class PlayBot;
+
 namespace yb::test {
+
+/// Plays `turns` turns with `bot`; a turn that does not end fails the test.
+[[nodiscard]] bool playTurns(PlayBot& bot, int turns);
 
 /// The game on an engine of its own, headless: the package files of
 /// $YB_RES_DIR, a settings store in a temporary directory, sound effects

@@ -114,11 +114,8 @@ protected:
             }
             HeadlessGame::stepFrame();
         });
-        for (int turn = 0; turn < turns; ++turn) {
-            if (!bot.playTurn()) {
-                ADD_FAILURE() << "turn " << turn + 1 << " did not end";
-                return {};
-            }
+        if (!playTurns(bot, turns)) {
+            return {};
         }
         m_recordedEnd = endOf(*HeadlessGame::game());
         PlayObserver::current() = nullptr;

@@ -64,11 +64,8 @@ Outcome playTallGame(bool wholeBoard)
     SettingsStore::current().setBool(keys::wholeBoardOnTall, wholeBoard);
     HeadlessGame::runGame();
     PlayBot bot(seed);
-    for (int turn = 0; turn < turns; ++turn) {
-        if (!bot.playTurn()) {
-            ADD_FAILURE() << "turn " << turn + 1 << " did not end";
-            return {};
-        }
+    if (!playTurns(bot, turns)) {
+        return {};
     }
     const GameScene* game = HeadlessGame::game();
     if (game == nullptr) {
